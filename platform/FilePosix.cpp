@@ -1,0 +1,107 @@
+#include "platform/File.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace tessmoor {
+
+namespace {
+
+std::string SystemReason(int code) { return std::strerror(code); }
+
+[[noreturn]] void ThrowOpenError(const std::string& path, int code) {
+    throw EInOutError(OpenErrorText(path, SystemReason(code)), code);
+}
+
+std::int64_t ModifiedNanoseconds(const struct stat& info) {
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+std::string OpenErrorText(const std::string& path, const std::string& reason) {
+    return "Unable to open file \"" + path + "\": " + reason;
+}
+
+std::string ReadErrorText(const std::string& path, const std::string& reason) {
+    return "Unable to read file \"" + path + "\": " + reason;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+TInputFile::TInputFile(const std::string& path) : path_(path), handle_(-1), ownsHandle_(true) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) ThrowOpenError(path, errno);
+    if (S_ISDIR(info.st_mode)) ThrowOpenError(path, EISDIR);
+    if (!S_ISREG(info.st_mode)) throw EInOutError(OpenErrorText(path, "Not a regular file"), EINVAL);
+
+    // O_NONBLOCK keeps the open from hanging if a FIFO took the file's place after the test.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) ThrowOpenError(path, errno);
+    handle_ = fd;
+    if (::fstat(fd, &info) != 0) ThrowOpenError(path, errno);
+    if (!S_ISREG(info.st_mode)) throw EInOutError(OpenErrorText(path, "Not a regular file"), EINVAL);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+#ifdef POSIX_FADV_SEQUENTIAL
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+}
+
+TInputFile TInputFile::StandardInput() { return TInputFile("-", STDIN_FILENO, false); }
+
+TInputFile::TInputFile(std::string path, std::intptr_t handle, bool ownsHandle) noexcept
+    : path_(std::move(path)), handle_(handle), ownsHandle_(ownsHandle) {}
+
+TInputFile::TInputFile(TInputFile&& other) noexcept
+    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)),
+      ownsHandle_(std::exchange(other.ownsHandle_, false)) {}
+
+TInputFile& TInputFile::operator=(TInputFile&& other) noexcept {
+    if (this != &other) {
+        Release();
+        path_ = std::move(other.path_);
+        handle_ = std::exchange(other.handle_, -1);
+        ownsHandle_ = std::exchange(other.ownsHandle_, false);
+    }
+    return *this;
+}
+
+TInputFile::~TInputFile() { Release(); }
+
+void TInputFile::Release() noexcept {
+    if (ownsHandle_ && handle_ >= 0) ::close(static_cast<int>(handle_));
+    handle_ = -1;
+}
+
+std::size_t TInputFile::Read(void* buffer, std::size_t size) {
+    auto* bytes = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    // A pipe or a slow device may deliver less than asked before its end: keep reading so that
+    // a short count means the end of the data.
+    while (done < size) {
+        const ssize_t got = ::read(static_cast<int>(handle_), bytes + done, size - done);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int code = errno;
+            throw EInOutError(ReadErrorText(path_, SystemReason(code)), code);
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+std::optional<TFileStamp> TInputFile::Stamp() const {
+    struct stat info {};
+    if (::fstat(static_cast<int>(handle_), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return TFileStamp{static_cast<std::uint64_t>(info.st_size), ModifiedNanoseconds(info)};
+}
+
+}  // namespace tessmoor

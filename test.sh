@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the Windows build under Wine first, then the Linux build.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+if [ -x scripts/windows-tests.sh ]; then
+  scripts/windows-tests.sh
+fi
+
+cmake -S . -B build/linux-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/linux-test
+cd build/linux-test
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
