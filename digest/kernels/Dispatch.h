@@ -1,0 +1,19 @@
+// The one place that knows the processor: picks the fastest kernel of each algorithm once.
+#pragma once
+
+#include "digest/kernels/Kernels.h"
+
+namespace tessmoor {
+
+enum class TBackend { Portable, ShaExtensions };
+
+// The best kernel for this processor, chosen on first use.
+TMd5Blocks Md5Blocks();
+TSha1Blocks Sha1Blocks();
+TSha256Blocks Sha256Blocks();
+
+// A given backend, for tests and benchmarks; nullptr when this processor lacks it.
+TSha1Blocks Sha1Blocks(TBackend backend);
+TSha256Blocks Sha256Blocks(TBackend backend);
+
+}  // namespace tessmoor

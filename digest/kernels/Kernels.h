@@ -1,0 +1,19 @@
+// Block kernels: compress `count` consecutive 64-byte blocks into the chaining words.
+// Every backend of an algorithm has the same signature and gives the same result.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tessmoor {
+
+using TMd5Blocks = void (*)(std::uint32_t state[4], const std::uint8_t* blocks, std::size_t count);
+using TSha1Blocks = void (*)(std::uint32_t state[5], const std::uint8_t* blocks, std::size_t count);
+using TSha256Blocks = void (*)(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
+
+// Straight-line C++, built for every processor.
+void Md5BlocksPortable(std::uint32_t state[4], const std::uint8_t* blocks, std::size_t count);
+void Sha1BlocksPortable(std::uint32_t state[5], const std::uint8_t* blocks, std::size_t count);
+void Sha256BlocksPortable(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
+
+}  // namespace tessmoor
