@@ -1,0 +1,15 @@
+// The console program, callable in-process so tests can run it without a shell.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tessmoor {
+
+// Arguments without the program name. Returns the exit status: 0 success, 1 no checksum
+// matched (--compare), 2 a file could not be hashed or the command line was wrong.
+int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+           bool showProgress);
+
+}  // namespace tessmoor
