@@ -7,10 +7,14 @@ namespace tessmoor {
 
 enum class TBackend { Portable, ShaExtensions };
 
-// The best kernel for this processor, chosen on first use.
+// The best kernel for this processor, chosen on first use. For benchmarks, the environment
+// variable TESSMOOR_BACKEND=portable makes this choice the portable code on any processor.
 TMd5Blocks Md5Blocks();
 TSha1Blocks Sha1Blocks();
 TSha256Blocks Sha256Blocks();
+
+// The backend behind Sha1Blocks() and Sha256Blocks().
+TBackend ShaBackend();
 
 // A given backend, for tests and benchmarks; nullptr when this processor lacks it.
 TSha1Blocks Sha1Blocks(TBackend backend);

@@ -16,4 +16,11 @@ void Md5BlocksPortable(std::uint32_t state[4], const std::uint8_t* blocks, std::
 void Sha1BlocksPortable(std::uint32_t state[5], const std::uint8_t* blocks, std::size_t count);
 void Sha256BlocksPortable(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
 
+#if defined(__x86_64__) || defined(_M_X64) || defined(__i386__) || defined(_M_IX86)
+#define TESSMOOR_X86 1
+// The x86 SHA extensions (with SSSE3 and SSE4.1): only where the dispatch has found them.
+void Sha1BlocksShaExtensions(std::uint32_t state[5], const std::uint8_t* blocks, std::size_t count);
+void Sha256BlocksShaExtensions(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
+#endif
+
 }  // namespace tessmoor

@@ -1,0 +1,93 @@
+// SHA-256 compression with the x86 SHA extensions (SHA256RNDS2 and friends, with SSSE3 and
+// SSE4.1). Only called after the dispatch has seen these instructions in CPUID.
+//
+// The instructions keep the state as two halves, ABEF and CDGH. The 64 rounds run in 16 groups
+// of four; group g uses W[4g..4g+3], held in msg[g % 4], and computes the schedule for later
+// groups beside the rounds (SHA256MSG1 three groups ahead, SHA256MSG2 one group ahead).
+#include <immintrin.h>
+
+#include <utility>
+
+#include "digest/kernels/Kernels.h"
+
+#if defined(_MSC_VER) && !defined(__clang__)
+#define TESSMOOR_INLINE __forceinline
+#else
+#define TESSMOOR_INLINE inline __attribute__((always_inline))
+#endif
+
+namespace tessmoor {
+
+namespace {
+
+alignas(16) constexpr std::uint32_t kRoundConstants[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
+};
+
+struct TRoundRegisters {
+    __m128i abef;
+    __m128i cdgh;
+    __m128i msg[4];  // message words of four consecutive groups, first word in the lowest lane
+};
+
+template <int Group>
+TESSMOOR_INLINE void RoundGroup(TRoundRegisters& r, const std::uint8_t* block, __m128i byteSwap) {
+    __m128i& current = r.msg[Group % 4];
+    if constexpr (Group < 4)
+        current = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * Group)), byteSwap);
+
+    __m128i words = _mm_add_epi32(current, _mm_load_si128(reinterpret_cast<const __m128i*>(kRoundConstants + 4 * Group)));
+    r.cdgh = _mm_sha256rnds2_epu32(r.cdgh, r.abef, words);
+    if constexpr (Group >= 3 && Group <= 14) {
+        __m128i& next = r.msg[(Group + 1) % 4];
+        next = _mm_add_epi32(next, _mm_alignr_epi8(current, r.msg[(Group + 3) % 4], 4));
+        next = _mm_sha256msg2_epu32(next, current);
+    }
+    words = _mm_shuffle_epi32(words, 0x0e);
+    r.abef = _mm_sha256rnds2_epu32(r.abef, r.cdgh, words);
+    if constexpr (Group >= 1 && Group <= 12)
+        r.msg[(Group + 3) % 4] = _mm_sha256msg1_epu32(r.msg[(Group + 3) % 4], current);
+}
+
+template <int... Groups>
+TESSMOOR_INLINE void AllRounds(TRoundRegisters& r, const std::uint8_t* block, __m128i byteSwap,
+                               std::integer_sequence<int, Groups...>) {
+    (RoundGroup<Groups>(r, block, byteSwap), ...);
+}
+
+}  // namespace
+
+void Sha256BlocksShaExtensions(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count) {
+    // Byte swap of each word; the word order stays.
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bLL, 0x0405060700010203LL);
+
+    // state[0..3] = a b c d and state[4..7] = e f g h, lowest lane first: rearrange to the
+    // instructions' ABEF and CDGH (a and c in the highest lanes).
+    const __m128i dcba = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0xb1);
+    const __m128i efgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4)), 0x1b);
+    TRoundRegisters r;
+    r.abef = _mm_alignr_epi8(dcba, efgh, 8);
+    r.cdgh = _mm_blend_epi16(efgh, dcba, 0xf0);
+
+    for (std::size_t i = 0; i < count; ++i, blocks += 64) {
+        const __m128i abefBefore = r.abef;
+        const __m128i cdghBefore = r.cdgh;
+        AllRounds(r, blocks, byteSwap, std::make_integer_sequence<int, 16>());
+        r.abef = _mm_add_epi32(r.abef, abefBefore);
+        r.cdgh = _mm_add_epi32(r.cdgh, cdghBefore);
+    }
+
+    const __m128i feba = _mm_shuffle_epi32(r.abef, 0x1b);
+    const __m128i dchg = _mm_shuffle_epi32(r.cdgh, 0xb1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_blend_epi16(feba, dchg, 0xf0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), _mm_alignr_epi8(dchg, feba, 8));
+}
+
+}  // namespace tessmoor
