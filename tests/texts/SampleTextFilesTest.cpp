@@ -1,0 +1,36 @@
+// The text files that ship with the program must stay in step with the table of texts.
+#include "texts/IniFiles.h"
+#include "texts/TextTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tessmoor {
+namespace {
+
+const std::string kSourceDir = TESSMOOR_SOURCE_DIR;
+constexpr const char* kAbsent = "\x01 absent \x01";
+
+std::string Text(const TIniFile& file, const TInterfaceText& text, const std::string& defaultValue) {
+    return file.ReadText(std::string(text.section), std::string(text.key), defaultValue);
+}
+
+TEST(SampleTextFile, HoldsEveryKeyWithItsDefault) {
+    const TIniFile sample(kSourceDir + "/resources/texts/Tessmoor.ini");
+    for (const TInterfaceText& text : kInterfaceTexts)
+        EXPECT_EQ(Text(sample, text, kAbsent), text.defaultValue) << text.section << " " << text.key;
+}
+
+TEST(GermanTextFile, TranslatesEveryKey) {
+    const TIniFile german(kSourceDir + "/docs/Tessmoor.de.ini");
+    for (const TInterfaceText& text : kInterfaceTexts) {
+        const std::string value = Text(german, text, kAbsent);
+        EXPECT_NE(value, kAbsent) << text.section << " " << text.key;
+        EXPECT_FALSE(value.empty()) << text.section << " " << text.key;
+    }
+    EXPECT_EQ(german.ReadText("AboutForm", "bbtn_Close_Caption", ""), "Schlie\xC3\x9F" "en");
+}
+
+}  // namespace
+}  // namespace tessmoor
