@@ -23,14 +23,6 @@ std::int64_t ModifiedNanoseconds(const struct stat& info) {
 
 }  // namespace
 
-std::string OpenErrorText(const std::string& path, const std::string& reason) {
-    return "Unable to open file \"" + path + "\": " + reason;
-}
-
-std::string ReadErrorText(const std::string& path, const std::string& reason) {
-    return "Unable to read file \"" + path + "\": " + reason;
-}
-
 bool FileExists(const std::string& path) {
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);

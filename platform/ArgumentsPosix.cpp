@@ -1,0 +1,9 @@
+#include "platform/Arguments.h"
+
+namespace tessmoor {
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+void PrepareConsole() {}
+
+}  // namespace tessmoor

@@ -1,0 +1,143 @@
+#include "platform/File.h"
+
+#include <algorithm>
+#include <utility>
+#include <windows.h>
+
+#include "platform/SystemPathWindows.h"
+#include "platform/UnicodeWindows.h"
+
+namespace tessmoor {
+
+namespace {
+
+HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+std::intptr_t FromHandle(HANDLE handle) { return reinterpret_cast<std::intptr_t>(handle); }
+
+// The system's own text for an error code, e.g. "Access is denied.", without its line end.
+std::string SystemReason(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+        0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = text != nullptr ? std::wstring(text, length) : std::wstring();
+    ::LocalFree(text);
+    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' '))
+        message.pop_back();
+    if (message.empty()) return "System error " + std::to_string(code);
+    return Utf8FromWide(message);
+}
+
+[[noreturn]] void ThrowOpenError(const std::string& path, const std::string& reason, DWORD code) {
+    throw EInOutError(OpenErrorText(path, reason), static_cast<int>(code));
+}
+
+[[noreturn]] void ThrowOpenError(const std::string& path, DWORD code) {
+    ThrowOpenError(path, SystemReason(code), code);
+}
+
+bool IsFolder(const std::wstring& systemPath) {
+    const DWORD attributes = ::GetFileAttributesW(systemPath.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// ReadFile takes a 32-bit count; larger requests are split.
+constexpr std::size_t kLargestRead = 1u << 30;
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+    const std::optional<std::wstring> systemPath = SystemPath(path);
+    if (!systemPath || systemPath->empty()) return false;
+    const DWORD attributes = ::GetFileAttributesW(systemPath->c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+TInputFile::TInputFile(const std::string& path) : path_(path), handle_(-1), ownsHandle_(true) {
+    const std::optional<std::wstring> systemPath = SystemPath(path);
+    if (!systemPath) ThrowOpenError(path, "The name is not valid UTF-8 text", ERROR_NO_UNICODE_TRANSLATION);
+
+    // Others may read the file meanwhile but not write it: a file that is being written is refused
+    // rather than hashed half-way, and nobody can change it while it is read.
+    const HANDLE handle = ::CreateFileW(systemPath->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = ::GetLastError();
+        // The system's reason for a folder is "Access is denied", which would send the user
+        // looking for a permission problem.
+        if (code == ERROR_ACCESS_DENIED && IsFolder(*systemPath)) ThrowOpenError(path, "Is a folder", code);
+        ThrowOpenError(path, code);
+    }
+    // Names such as CON, NUL or a pipe open a device, not a file: a console read would wait for
+    // the keyboard and a device might never end.
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        ::CloseHandle(handle);
+        ThrowOpenError(path, "Not a regular file", ERROR_INVALID_PARAMETER);
+    }
+    handle_ = FromHandle(handle);
+}
+
+TInputFile TInputFile::StandardInput() {
+    return TInputFile("-", FromHandle(::GetStdHandle(STD_INPUT_HANDLE)), false);
+}
+
+TInputFile::TInputFile(std::string path, std::intptr_t handle, bool ownsHandle) noexcept
+    : path_(std::move(path)), handle_(handle), ownsHandle_(ownsHandle) {}
+
+TInputFile::TInputFile(TInputFile&& other) noexcept
+    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)),
+      ownsHandle_(std::exchange(other.ownsHandle_, false)) {}
+
+TInputFile& TInputFile::operator=(TInputFile&& other) noexcept {
+    if (this != &other) {
+        Release();
+        path_ = std::move(other.path_);
+        handle_ = std::exchange(other.handle_, -1);
+        ownsHandle_ = std::exchange(other.ownsHandle_, false);
+    }
+    return *this;
+}
+
+TInputFile::~TInputFile() { Release(); }
+
+void TInputFile::Release() noexcept {
+    if (ownsHandle_ && AsHandle(handle_) != INVALID_HANDLE_VALUE) ::CloseHandle(AsHandle(handle_));
+    handle_ = -1;
+}
+
+std::size_t TInputFile::Read(void* buffer, std::size_t size) {
+    auto* bytes = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    // A pipe delivers what has been written so far: keep reading so that a short count means the
+    // end of the data.
+    while (done < size) {
+        DWORD got = 0;
+        const auto ask = static_cast<DWORD>(std::min(size - done, kLargestRead));
+        if (!::ReadFile(AsHandle(handle_), bytes + done, ask, &got, nullptr)) {
+            const DWORD code = ::GetLastError();
+            // The writer closed its end of the pipe: the data is complete.
+            if (code == ERROR_BROKEN_PIPE) break;
+            throw EInOutError(ReadErrorText(path_, SystemReason(code)), static_cast<int>(code));
+        }
+        if (got == 0) {
+            // On a pipe, 0 bytes is a writer's empty write, not the end; the end is a broken pipe.
+            if (::GetFileType(AsHandle(handle_)) == FILE_TYPE_PIPE) continue;
+            break;
+        }
+        done += got;
+    }
+    return done;
+}
+
+std::optional<TFileStamp> TInputFile::Stamp() const {
+    const HANDLE handle = AsHandle(handle_);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info)) return std::nullopt;
+    const std::uint64_t size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    const std::uint64_t written =
+        (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    return TFileStamp{size, static_cast<std::int64_t>(written)};  // in 100 ns since 1601
+}
+
+}  // namespace tessmoor
