@@ -1,0 +1,47 @@
+// The About window: product, developer, credits, and links to the homepage and to support.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tessmoor {
+
+class TLinkLabel;
+
+class TAboutForm : public QWidget {
+    Q_OBJECT
+
+public:
+    // Created hidden, as a window of its own owned by `mainWindow`: it stays in front of it and
+    // does not keep the program running once the main window has closed.
+    explicit TAboutForm(QWidget* mainWindow);
+
+    // Shows the window without blocking the main window, centred on it, and brings it to the
+    // front; when it is already open, only brings it to the front.
+    void ShowInFront();
+
+    QLabel* lbl_ProductName;
+    QLabel* lbl_developed;
+    QLabel* lbl_Orrinvale;
+    QLabel* lbl_AdditionalProducts;
+    TLinkLabel* lbl_Homepage;
+    QLabel* lbl_Contact;
+    TLinkLabel* lbl_Email;
+    QPushButton* bbtn_Close;
+    QPlainTextEdit* mmo_Credits;
+
+public slots:
+    void lbl_EmailClick();
+    void lbl_HomepageClick();
+
+private:
+    void CentreOnMainWindow();
+};
+
+// The one About window of the program, created at start-up.
+extern TAboutForm* AboutForm;
+
+}  // namespace tessmoor

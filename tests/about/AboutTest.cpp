@@ -1,0 +1,205 @@
+// The About window driven through its real widgets, with a stand-in main window.
+#include "about/Addresses.h"
+#include "about/Help.h"
+#include "about/LinkLabel.h"
+#include "about/UrlOpener.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace tessmoor {
+
+class AboutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        mainWindow_ = std::make_unique<QWidget>();
+        mainWindow_->setGeometry(300, 200, 525, 381);
+        path_ = new QLineEdit(mainWindow_.get());
+        about_ = new TAboutForm(mainWindow_.get());
+        mainWindow_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow_.get()));
+    }
+    void cleanup() { mainWindow_.reset(); }
+
+    void hasTheLayoutOfItsControls_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("lbl_ProductName") << "lbl_ProductName" << "QLabel" << QRect(16, 16, 109, 13);
+        QTest::newRow("lbl_developed") << "lbl_developed" << "QLabel" << QRect(128, 16, 91, 13);
+        QTest::newRow("lbl_Orrinvale") << "lbl_Orrinvale" << "QLabel" << QRect(16, 40, 124, 26);
+        QTest::newRow("lbl_AdditionalProducts") << "lbl_AdditionalProducts" << "QLabel" << QRect(16, 80, 131, 13);
+        QTest::newRow("lbl_Homepage") << "lbl_Homepage" << "tessmoor::TLinkLabel" << QRect(16, 96, 122, 13);
+        QTest::newRow("lbl_Contact") << "lbl_Contact" << "QLabel" << QRect(16, 120, 103, 13);
+        QTest::newRow("lbl_Email") << "lbl_Email" << "tessmoor::TLinkLabel" << QRect(16, 136, 113, 13);
+        QTest::newRow("mmo_Credits") << "mmo_Credits" << "QPlainTextEdit" << QRect(16, 160, 225, 73);
+        QTest::newRow("bbtn_Close") << "bbtn_Close" << "QPushButton" << QRect(82, 240, 89, 25);
+    }
+    void hasTheLayoutOfItsControls() {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QRect, geometry);
+        const QWidget* control = about_->findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->metaObject()->className(), kind);
+        QCOMPARE(control->geometry(), geometry);
+    }
+
+    void isAFixedWindowWithItsTextsAndLooks() {
+        QCOMPARE(about_->size(), QSize(254, 274));
+        QCOMPARE(about_->minimumSize(), about_->maximumSize());
+        QVERIFY(about_->isWindow());
+        QVERIFY(!(about_->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(about_->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(about_->windowTitle(), "About Tessmoor");
+        QCOMPARE(about_->font().pixelSize(), 11);
+
+        QCOMPARE(about_->lbl_ProductName->text(), "Tessmoor");
+        QVERIFY(about_->lbl_ProductName->font().bold());
+        QCOMPARE(about_->lbl_Orrinvale->text(), "Orrinvale");
+        QCOMPARE(about_->lbl_Orrinvale->font().families().value(0), "Trebuchet MS");
+        QCOMPARE(about_->lbl_Orrinvale->font().pixelSize(), 20);
+
+        QCOMPARE(about_->lbl_Homepage->text(), kHomepageAddress);
+        QCOMPARE(about_->lbl_Email->text(), kSupportAddress);
+        for (const TLinkLabel* link : {about_->lbl_Homepage, about_->lbl_Email}) {
+            QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+            QVERIFY(link->font().underline());
+            QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+        }
+        QCOMPARE(about_->lbl_Homepage->toolTip(), "Developer's Homepage");
+        QCOMPARE(about_->lbl_Email->toolTip(), "Contact the developer");
+
+        QCOMPARE(about_->mmo_Credits->frameShape(), QFrame::NoFrame);
+        QCOMPARE(about_->mmo_Credits->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(about_->mmo_Credits->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(about_->mmo_Credits->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(!about_->mmo_Credits->isReadOnly());
+        QCOMPARE(about_->mmo_Credits->blockCount(), 5);
+
+        QCOMPARE(about_->bbtn_Close->text(), "Close");
+        QCOMPARE(about_->bbtn_Close->toolTip(), "Close this window");
+        QVERIFY(!about_->bbtn_Close->icon().isNull());
+        QCOMPARE(about_->bbtn_Close->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void focusStartsOnCloseAndTabsToTheMemoAndBack() {
+        about_->ShowInFront();
+        QTRY_COMPARE(QApplication::activeWindow(), about_);
+        QCOMPARE(QApplication::focusWidget(), about_->bbtn_Close);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), about_->mmo_Credits);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), about_->bbtn_Close);
+    }
+
+    void showingTwiceGivesOneWindowInFrontThatDoesNotBlock() {
+        about_->ShowInFront();
+        about_->ShowInFront();
+        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        int aboutWindows = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<TAboutForm*>(window) != nullptr && window->isVisible()) ++aboutWindows;
+        QCOMPARE(aboutWindows, 1);
+        QTRY_COMPARE(QApplication::activeWindow(), about_);
+        QVERIFY(!about_->isModal());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+        // The main window stays usable meanwhile.
+        QTest::keyClicks(path_, "abc");
+        QCOMPARE(path_->text(), "abc");
+    }
+
+    void isCentredOnTheMainWindow() {
+        about_->ShowInFront();
+        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        const QPoint offset = about_->frameGeometry().center() - mainWindow_->frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
+    }
+
+    void closeHidesAndKeepsTheContent() {
+        about_->ShowInFront();
+        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        about_->mmo_Credits->moveCursor(QTextCursor::End);
+        QTest::keyClicks(about_->mmo_Credits, " typed");
+        const QString content = about_->mmo_Credits->toPlainText();
+        QVERIFY(content.endsWith(" typed"));
+
+        const QPointer<TAboutForm> same(about_);
+        QTest::mouseClick(about_->bbtn_Close, Qt::LeftButton);
+        QVERIFY(!about_->isVisible());
+        about_->ShowInFront();
+        QVERIFY(same);
+        QVERIFY(about_->isVisible());
+        QCOMPARE(about_->mmo_Credits->toPlainText(), content);
+    }
+
+    void linksHandTheirExactAddressesToTheOpener() {
+        TRecordedUrls opened;
+        about_->ShowInFront();
+        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QTest::mouseClick(about_->lbl_Homepage, Qt::LeftButton);
+        QTest::mouseClick(about_->lbl_Email, Qt::LeftButton);
+        QCOMPARE(opened.addresses, QStringList({"https://tessmoor.example.org/",
+                                                "mailto:support@tessmoor.example.org?subject=Software Tessmoor"}));
+        // The homepage link follows what its label shows.
+        about_->lbl_Homepage->setText("https://elsewhere.example.org/a b");
+        QTest::mouseClick(about_->lbl_Homepage, Qt::LeftButton);
+        QCOMPARE(opened.addresses.value(2), "https://elsewhere.example.org/a b");
+    }
+
+    void openerRefusesAnEmptyAddressAndPassesOnTheResult() {
+        TRecordedUrls opened;
+        QVERIFY(!OpenUrl(QString()));
+        QVERIFY(opened.addresses.isEmpty());
+        QVERIFY(OpenUrl("https://tessmoor.example.org/"));
+        opened.result = false;
+        QVERIFY(!OpenUrl("https://tessmoor.example.org/"));
+        QCOMPARE(opened.addresses.size(), 2);
+    }
+
+    void shellQuotesFileAddressesWithBlanks_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("file with blank") << "file:///C:/My Files/a.txt" << "\"file:///C:/My Files/a.txt\"";
+        QTest::newRow("capitals") << "FILE:///x y" << "\"FILE:///x y\"";
+        QTest::newRow("mixed case") << "File://host/x y" << "\"File://host/x y\"";
+        QTest::newRow("file without blank") << "file:///C:/a.txt" << "file:///C:/a.txt";
+        QTest::newRow("web address with blank") << "https://a.example/x y" << "https://a.example/x y";
+        QTest::newRow("mail link") << kSupportMailLink << kSupportMailLink;
+        QTest::newRow("one slash only") << "file:/x y" << "file:/x y";
+    }
+    void shellQuotesFileAddressesWithBlanks() {
+        QFETCH(QString, address);
+        QFETCH(QString, expected);
+        QCOMPARE(ShellAddress(address), expected);
+    }
+
+    // Last: it runs the event loop until the program would end.
+    void closingTheMainWindowEndsTheProgramWhileAboutIsOpen() {
+        about_->ShowInFront();
+        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QTimer::singleShot(0, mainWindow_.get(), &QWidget::close);
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });  // the program hung on
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
+private:
+    std::unique_ptr<QWidget> mainWindow_;
+    QLineEdit* path_ = nullptr;
+    TAboutForm* about_ = nullptr;
+};
+
+}  // namespace tessmoor
+
+QTEST_MAIN(tessmoor::AboutTest)
+#include "AboutTest.moc"
