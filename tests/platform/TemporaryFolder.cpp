@@ -1,0 +1,58 @@
+#include "TemporaryFolder.h"
+
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace tessmoor::test {
+
+namespace fs = std::filesystem;
+
+fs::path PathFromUtf8(std::string_view text) {
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
+}
+
+std::string Utf8FromPath(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
+fs::path AnyLengthPath(const fs::path& absolute) {
+#ifdef _WIN32
+    return fs::path(L"\\\\?\\" + absolute.lexically_normal().make_preferred().wstring());
+#else
+    return absolute;
+#endif
+}
+
+TTemporaryFolder::TTemporaryFolder() {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path_ = fs::temp_directory_path() / ("tessmoor-test-" + std::to_string(random()));
+        if (fs::create_directory(path_)) return;
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+
+TTemporaryFolder::~TTemporaryFolder() {
+    std::error_code ignored;
+    fs::remove_all(AnyLengthPath(path_), ignored);
+}
+
+std::string TTemporaryFolder::Utf8(std::string_view name) const { return Utf8FromPath(path_ / PathFromUtf8(name)); }
+
+std::string TTemporaryFolder::Write(std::string_view name, std::string_view content) const {
+    const fs::path path = path_ / PathFromUtf8(name);
+    std::ofstream file(AnyLengthPath(path), std::ios::binary);
+    file.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (!file.flush()) throw std::runtime_error("cannot write " + Utf8FromPath(path));
+    return Utf8FromPath(path);
+}
+
+std::string TTemporaryFolder::MakeFolder(std::string_view name) const {
+    const fs::path path = path_ / PathFromUtf8(name);
+    fs::create_directory(AnyLengthPath(path));
+    return Utf8FromPath(path);
+}
+
+}  // namespace tessmoor::test
