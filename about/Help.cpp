@@ -77,6 +77,11 @@ TAboutForm::TAboutForm(QWidget* mainWindow)
     connect(bbtn_Close, &QPushButton::clicked, this, &QWidget::close);
     connect(lbl_Homepage, &TLinkLabel::Clicked, this, &TAboutForm::lbl_HomepageClick);
     connect(lbl_Email, &TLinkLabel::Clicked, this, &TAboutForm::lbl_EmailClick);
+    AboutForm = this;
+}
+
+TAboutForm::~TAboutForm() {
+    if (AboutForm == this) AboutForm = nullptr;
 }
 
 void TAboutForm::ShowInFront() {

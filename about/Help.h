@@ -17,7 +17,9 @@ class TAboutForm : public QWidget {
 public:
     // Created hidden, as a window of its own owned by `mainWindow`: it stays in front of it and
     // does not keep the program running once the main window has closed.
+    // It becomes AboutForm until it is destroyed.
     explicit TAboutForm(QWidget* mainWindow);
+    ~TAboutForm() override;
 
     // Shows the window without blocking the main window, centred on it, and brings it to the
     // front; when it is already open, only brings it to the front.
@@ -41,7 +43,7 @@ private:
     void CentreOnMainWindow();
 };
 
-// The one About window of the program, created at start-up.
+// The one About window of the program, created hidden at start-up.
 extern TAboutForm* AboutForm;
 
 }  // namespace tessmoor

@@ -55,6 +55,7 @@ private slots:
     }
 
     void isAFixedWindowWithItsTextsAndLooks() {
+        QCOMPARE(AboutForm, about_);
         QCOMPARE(about_->size(), QSize(254, 274));
         QCOMPARE(about_->minimumSize(), about_->maximumSize());
         QVERIFY(about_->isWindow());
