@@ -1,0 +1,84 @@
+#include "app/Dialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <deque>
+#include <optional>
+#include <utility>
+
+namespace tessmoor {
+
+namespace {
+
+struct TAnswers {
+    bool active = false;
+    std::deque<std::optional<QString>> files;  // nothing: cancel
+    bool goOn = true;
+    QStringList shownTexts;
+};
+
+TAnswers& Answers() {
+    static TAnswers answers;
+    return answers;
+}
+
+}  // namespace
+
+void TDialogs::ShowError(QWidget* parent, const QString& text) {
+    if (Answers().active) {
+        Answers().shownTexts << text;
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);  // paths may hold anything
+    box.exec();
+}
+
+bool TDialogs::AskToGoOnAfterFailure(QWidget* parent, const QString& text) {
+    if (Answers().active) {
+        Answers().shownTexts << text;
+        return Answers().goOn;
+    }
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(QStringLiteral("Tessmoor can go on, or quit now."));
+    QPushButton* goOn = box.addButton(QStringLiteral("&Go on"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("&Quit"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(goOn);
+    box.exec();
+    return box.clickedButton() == goOn;
+}
+
+bool TDialogs::RunFileDialog(QFileDialog& dialog) {
+    if (!Answers().active) return dialog.exec() == QDialog::Accepted;
+
+    std::optional<QString> answer;
+    if (!Answers().files.empty()) {
+        answer = Answers().files.front();
+        Answers().files.pop_front();
+    }
+    // The real dialog is shown and confirmed as a user would, so that whatever it does on the
+    // way (and when it is destroyed) happens in tests too.
+    dialog.show();
+    if (answer) {
+        dialog.selectFile(*answer);
+        static_cast<QDialog&>(dialog).accept();
+    } else {
+        static_cast<QDialog&>(dialog).reject();
+    }
+    return dialog.result() == QDialog::Accepted;
+}
+
+void TDialogs::NeverWaitForUser() { Answers().active = true; }
+
+void TDialogs::AnswerNextFileDialog(const QString& path) { Answers().files.emplace_back(path); }
+
+void TDialogs::CancelNextFileDialog() { Answers().files.emplace_back(std::nullopt); }
+
+void TDialogs::AnswerFailureReports(bool goOn) { Answers().goOn = goOn; }
+
+QStringList TDialogs::TakeShownTexts() { return std::exchange(Answers().shownTexts, {}); }
+
+}  // namespace tessmoor

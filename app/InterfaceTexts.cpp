@@ -1,0 +1,112 @@
+#include "app/InterfaceTexts.h"
+
+#include "about/Help.h"
+#include "about/LinkLabel.h"
+#include "app/Application.h"
+#include "app/MainUnit.h"
+#include "platform/File.h"
+#include "texts/IniFiles.h"
+#include "texts/TextTable.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+namespace tessmoor {
+
+namespace {
+
+// Labels grow with a longer text, as far as it needs; they never shrink below the layout's size.
+void SetCaption(QLabel* label, const QString& text) {
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+}
+
+void SetHint(QWidget* control, const QString& text) { control->setToolTip(PlainToolTip(text)); }
+
+// The memo was emptied for the first line; every line, even an empty one, is a line of its own.
+void AppendCreditLine(QPlainTextEdit* memo, const QString& text, bool firstLine) {
+    if (firstLine) memo->clear();
+    QTextCursor cursor(memo->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!firstLine) cursor.insertBlock();
+    cursor.insertText(text);
+}
+
+void SetText(TMainForm& main, TAboutForm& about, TTextTarget target, const QString& text) {
+    using T = TTextTarget;
+    switch (target) {
+        case T::lbl_File_Caption: SetCaption(main.lbl_File, text); break;
+        case T::grb_Checksums_Caption: main.grb_Checksums->setTitle(text); break;
+        case T::grb_Comparison_Caption: main.grb_Comparison->setTitle(text); break;
+        case T::lbl_MD5Checksum_Caption: SetCaption(main.lbl_MD5Checksum, text); break;
+        case T::lbl_SHA1Checksum_Caption: SetCaption(main.lbl_SHA1Checksum, text); break;
+        case T::lbl_SHA256Checksum_Caption: SetCaption(main.lbl_SHA256Checksum, text); break;
+        case T::lbl_MD5Comparison_Caption: SetCaption(main.lbl_MD5Comparison, text); break;
+        case T::lbl_SHA1Comparison_Caption: SetCaption(main.lbl_SHA1Comparison, text); break;
+        case T::lbl_SHA256Comparison_Caption: SetCaption(main.lbl_SHA256Comparison, text); break;
+        case T::edit_File_Hint: SetHint(main.edit_File, text); break;
+        case T::edit_MD5Checksum_Hint: SetHint(main.edit_MD5Checksum, text); break;
+        case T::edit_SHA1Checksum_Hint: SetHint(main.edit_SHA1Checksum, text); break;
+        case T::edit_SHA256Checksum_Hint: SetHint(main.edit_SHA256Checksum, text); break;
+        case T::edit_MD5Comparison_Hint: SetHint(main.edit_MD5Comparison, text); break;
+        case T::edit_SHA1Comparison_Hint: SetHint(main.edit_SHA1Comparison, text); break;
+        case T::edit_SHA256Comparison_Hint: SetHint(main.edit_SHA256Comparison, text); break;
+        case T::bbtn_FileOpen_Hint: SetHint(main.bbtn_FileOpen, text); break;
+        case T::hint_MD5None: hint_MD5None = text; SetHint(main.img_ResultMD5, text); break;
+        case T::hint_SHA1None: hint_SHA1None = text; SetHint(main.img_ResultSHA1, text); break;
+        case T::hint_SHA256None: hint_SHA256None = text; SetHint(main.img_ResultSHA256, text); break;
+        case T::hint_MD5Success: hint_MD5Success = text; break;
+        case T::hint_SHA1Success: hint_SHA1Success = text; break;
+        case T::hint_SHA256Success: hint_SHA256Success = text; break;
+        case T::hint_MD5Failure: hint_MD5Failure = text; break;
+        case T::hint_SHA1Failure: hint_SHA1Failure = text; break;
+        case T::hint_SHA256Failure: hint_SHA256Failure = text; break;
+        case T::bbtn_About_Caption: main.bbtn_About->setText(text); break;
+        case T::bbtn_About_Hint: SetHint(main.bbtn_About, text); break;
+        case T::MainForm_bbtn_Close_Caption: main.bbtn_Close->setText(text); break;
+        case T::MainForm_bbtn_Close_Hint: SetHint(main.bbtn_Close, text); break;
+        case T::AboutForm_Caption: about.setWindowTitle(text); break;
+        case T::lbl_developed_Caption: SetCaption(about.lbl_developed, text); break;
+        case T::lbl_AdditionalProducts_Caption: SetCaption(about.lbl_AdditionalProducts, text); break;
+        case T::lbl_Homepage_Hint: SetHint(about.lbl_Homepage, text); break;
+        case T::lbl_Contact_Caption: SetCaption(about.lbl_Contact, text); break;
+        case T::lbl_Email_Hint: SetHint(about.lbl_Email, text); break;
+        case T::mmo_Credits_Line1: AppendCreditLine(about.mmo_Credits, text, true); break;
+        case T::mmo_Credits_Line2:
+        case T::mmo_Credits_Line3:
+        case T::mmo_Credits_Line4:
+        case T::mmo_Credits_Line5: AppendCreditLine(about.mmo_Credits, text, false); break;
+        case T::AboutForm_bbtn_Close_Caption: about.bbtn_Close->setText(text); break;
+        case T::AboutForm_bbtn_Close_Hint: SetHint(about.bbtn_Close, text); break;
+    }
+}
+
+}  // namespace
+
+std::string InterfaceTextFilePath() { return ProgramDirectory() + std::string(kInterfaceTextFileName); }
+
+void ApplyInterfaceTexts(TMainForm& mainForm, TAboutForm& aboutForm, const std::string& path) {
+    std::unique_ptr<const TIniFile> reader;  // freed on every way out
+    try {
+        reader = std::make_unique<const TIniFile>(path);
+    } catch (const std::exception& error) {
+        // An unreadable translation must not cost the user the file they asked to check: report
+        // it, then carry on with the built-in texts.
+        ReportUnexpectedFailure(QString::fromUtf8(error.what()));
+    }
+    for (const TInterfaceText& entry : kInterfaceTexts) {
+        const std::string defaultValue(entry.defaultValue);
+        const std::string text =
+            reader ? reader->ReadText(std::string(entry.section), std::string(entry.key), defaultValue) : defaultValue;
+        SetText(mainForm, aboutForm, entry.target, QString::fromUtf8(text));  // each at once, in table order
+    }
+}
+
+}  // namespace tessmoor

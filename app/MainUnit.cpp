@@ -1,0 +1,342 @@
+#include "app/MainUnit.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMimeData>
+#include <QScreen>
+#include <QStyle>
+#include <QTextDocument>
+#include <QUrl>
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "app/Dialogs.h"
+#include "app/WindowPlacement.h"
+#include "platform/File.h"
+#include "resources/Resources.h"
+
+namespace tessmoor {
+
+TMainForm* MainForm = nullptr;
+
+QString hint_MD5None = QStringLiteral("No MD5 checksum to compare");
+QString hint_SHA1None = QStringLiteral("No SHA1 checksum to compare");
+QString hint_SHA256None = QStringLiteral("No SHA256 checksum to compare");
+QString hint_MD5Success = QStringLiteral("MD5 checksum comparison successful!");
+QString hint_SHA1Success = QStringLiteral("SHA1 checksum comparison successful!");
+QString hint_SHA256Success = QStringLiteral("SHA256 checksum comparison successful!");
+QString hint_MD5Failure = QStringLiteral("MD5 checksum comparison not successful!");
+QString hint_SHA1Failure = QStringLiteral("SHA1 checksum comparison not successful!");
+QString hint_SHA256Failure = QStringLiteral("SHA256 checksum comparison not successful!");
+
+namespace {
+
+const QPoint kStoredPosition(1129, 365);
+const QSize kIndicatorSize(20, 20);
+constexpr int kProgressDelayMs = 300;  // quick files never flash a progress bar
+constexpr int kProgressIntervalMs = 100;
+
+#ifdef Q_OS_WIN
+const QString kAllFilesFilter = QStringLiteral("All Files (*.*)");
+#else
+// Elsewhere "*.*" would hide every name without a dot.
+const QString kAllFilesFilter = QStringLiteral("All Files (*)");
+#endif
+
+// "Unable to open file "<path>": <reason>" becomes the failure on one line and the path with the
+// reason on the next.
+QString ErrorBoxText(const QString& message) {
+    const qsizetype quote = message.indexOf(QStringLiteral(" \""));
+    if (quote < 0) return message;
+    return message.left(quote) + u'\n' + message.mid(quote + 1);
+}
+
+QStringList LocalPaths(const QMimeData* data) {
+    QStringList paths;
+    if (data == nullptr || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) paths << QDir::toNativeSeparators(url.toLocalFile());
+    return paths;
+}
+
+// Drops are taken as copies, never as moves: a drag source told that its file was moved may
+// delete it.
+bool AcceptAsCopy(QDropEvent* event) {
+    if (!(event->possibleActions() & Qt::CopyAction) || LocalPaths(event->mimeData()).isEmpty()) return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+QString Normalised(const QString& checksum) { return checksum.toLower().remove(QChar(u' ')); }
+
+}  // namespace
+
+QString PlainToolTip(const QString& text) {
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
+}
+
+TMainForm::TMainForm(QStringList commandLine)
+    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      commandLine_(std::move(commandLine)) {
+    if (MainForm != nullptr) throw std::logic_error("There can be only one main window");
+    setupUi(this);
+    setWindowIcon(ProgramIcon());
+
+    for (QLineEdit* field : {edit_MD5Checksum, edit_SHA1Checksum, edit_SHA256Checksum}) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Midlight));
+        field->setPalette(palette);
+    }
+    bbtn_Close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton, nullptr, bbtn_Close));
+    UseSharpPictures();
+
+    connect(edit_File, &QLineEdit::textChanged, this, &TMainForm::edit_FileChange);
+    connect(bbtn_FileOpen, &QPushButton::clicked, this, &TMainForm::bbtn_FileOpenClick);
+    connect(bbtn_About, &QPushButton::clicked, this, &TMainForm::bbtn_AboutClick);
+    connect(bbtn_Calculate, &QPushButton::clicked, this, &TMainForm::bbtn_CalculateClick);
+    connect(bbtn_Close, &QPushButton::clicked, this, &TMainForm::bbtn_CloseClick);
+    connect(edit_MD5Comparison, &QLineEdit::textChanged, this, &TMainForm::edit_MD5ComparisonChange);
+    connect(edit_SHA1Comparison, &QLineEdit::textChanged, this, &TMainForm::edit_SHA1ComparisonChange);
+    connect(edit_SHA256Comparison, &QLineEdit::textChanged, this, &TMainForm::edit_SHA256ComparisonChange);
+
+    connect(&checksumJob_, &TChecksumJob::Finished, this, &TMainForm::ShowChecksums);
+    connect(&checksumJob_, &TChecksumJob::Failed, this, &TMainForm::ShowFailure);
+    progressTimer_.setInterval(kProgressIntervalMs);
+    connect(&progressTimer_, &QTimer::timeout, this, &TMainForm::UpdateProgress);
+
+    move(kStoredPosition);
+    KeepInsideScreen();
+    MainForm = this;
+}
+
+TMainForm::~TMainForm() { MainForm = nullptr; }
+
+// The layout names the pictures; here they are taken again at the screen's scale, so that they
+// stay sharp at 200 %.
+void TMainForm::UseSharpPictures() {
+    const qreal ratio = devicePixelRatioF();
+    img_button_green->setPixmap(ResourcePicture(QStringLiteral(":/pictures/button_green.png"), kIndicatorSize, ratio));
+    img_button_red->setPixmap(ResourcePicture(QStringLiteral(":/pictures/button_red.png"), kIndicatorSize, ratio));
+    img_button_grey->setPixmap(ResourcePicture(QStringLiteral(":/pictures/button_grey.png"), kIndicatorSize, ratio));
+    for (QLabel* result : {img_ResultMD5, img_ResultSHA1, img_ResultSHA256}) result->setPixmap(img_button_grey->pixmap());
+}
+
+// The stored position is kept unless part of the window would lie off the screen's free area
+// (a laptop screen is smaller than the one the position was chosen on).
+void TMainForm::KeepInsideScreen() {
+    const QRect frame = frameGeometry();
+    QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QPoint place = PlaceInside(frame, screen->availableGeometry());
+    if (place != frame.topLeft()) move(place);
+}
+
+// Labels keep their laid-out size unless their text (a translation, or a substitute font) needs
+// more room; they are never cut off.
+void TMainForm::WidenLabelsToTheirTexts() {
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;
+        const int needed = label->sizeHint().width();
+        if (needed > label->width()) label->resize(needed, label->height());
+    }
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    QTimer::singleShot(0, this, &TMainForm::KeepInsideScreen);  // now that the frame is known
+    FormShow();
+}
+
+void TMainForm::FormShow() {
+    if (OnApplyTexts) OnApplyTexts();
+    WidenLabelsToTheirTexts();
+    SetPathText(commandLine_.value(1));
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    CancelChecksumJob();
+    QWidget::closeEvent(event);
+    emit Closed();
+}
+
+// A plain window has no default button: Enter presses the focused button, or else bbtn_FileOpen.
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    QPushButton* button = focused != nullptr ? focused : bbtn_FileOpen;
+    if (button->isVisible() && button->isEnabled()) button->click();
+    event->accept();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) { AcceptAsCopy(event); }
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    if (AcceptAsCopy(event)) FormDropFiles(LocalPaths(event->mimeData()));
+}
+
+void TMainForm::FormDropFiles(const QStringList& paths) {
+    if (!paths.isEmpty()) SetPathText(paths.first());
+}
+
+void TMainForm::SetPathText(const QString& path) {
+    if (edit_File->text() != path) edit_File->setText(path);
+}
+
+void TMainForm::edit_FileChange() {
+    CalculateChecksums();
+    VerifyChecksums();
+}
+
+void TMainForm::bbtn_FileOpenClick() { SelectFile(); }
+
+void TMainForm::bbtn_AboutClick() { emit AboutRequested(); }
+
+void TMainForm::bbtn_CalculateClick() {
+    CalculateChecksums();
+    VerifyChecksums();
+}
+
+void TMainForm::bbtn_CloseClick() { close(); }
+
+void TMainForm::edit_MD5ComparisonChange() { VerifyChecksums(); }
+
+void TMainForm::edit_SHA1ComparisonChange() { VerifyChecksums(); }
+
+void TMainForm::edit_SHA256ComparisonChange() { VerifyChecksums(); }
+
+void TMainForm::StartChecksumJob(const QString& path) {
+    checksumJob_.Start(path);
+    calculationClock_.start();
+    progressTimer_.start();
+}
+
+void TMainForm::CancelChecksumJob() {
+    checksumJob_.Cancel();
+    HideProgress();
+}
+
+bool TMainForm::IsCalculating() const { return checksumJob_.IsRunning(); }
+
+void TMainForm::ShowChecksums(const TChecksumTexts& texts) {
+    HideProgress();
+    edit_MD5Checksum->setText(texts.md5);
+    edit_SHA1Checksum->setText(texts.sha1);
+    edit_SHA256Checksum->setText(texts.sha256);
+    VerifyChecksums();
+    emit CalculationEnded();
+}
+
+// The fields stay empty: nothing is shown for a file that was not read whole.
+void TMainForm::ShowFailure(const QString& message) {
+    HideProgress();
+    TDialogs::ShowError(this, ErrorBoxText(message));
+    emit CalculationEnded();
+}
+
+void TMainForm::UpdateProgress() {
+    if (!checksumJob_.IsRunning()) {
+        HideProgress();
+        return;
+    }
+    if (calculationClock_.elapsed() < kProgressDelayMs) return;
+
+    const TChecksumJob::TProgressState progress = checksumJob_.Progress();
+    if (!progress.total) {
+        pbar_Calculation->setRange(0, 0);  // busy, until the size is known
+    } else {
+        const QLocale locale;
+        const auto format = QLocale::DataSizeTraditionalFormat;
+        const qint64 done = static_cast<qint64>(progress.done);
+        const qint64 total = static_cast<qint64>(*progress.total);
+        const qint64 perSecond = done * 1000 / std::max<qint64>(calculationClock_.elapsed(), 1);
+        pbar_Calculation->setRange(0, 1000);
+        pbar_Calculation->setValue(total > 0 ? static_cast<int>(done * 1000 / total) : 1000);
+        pbar_Calculation->setFormat(QStringLiteral("%p%  ·  %1 of %2  ·  %3/s")
+                                        .arg(locale.formattedDataSize(done, 1, format),
+                                             locale.formattedDataSize(total, 1, format),
+                                             locale.formattedDataSize(perSecond, 0, format)));
+    }
+    pbar_Calculation->show();
+}
+
+void TMainForm::HideProgress() {
+    progressTimer_.stop();
+    pbar_Calculation->hide();
+}
+
+void SelectFile() {
+    TMainForm& form = *MainForm;
+    // A fresh dialog each time: nothing of an earlier choice is carried over.
+    delete form.opdl_FileOpen;
+    auto* dialog = new QFileDialog(&form);
+    form.opdl_FileOpen = dialog;
+    dialog->setWindowTitle(QStringLiteral("Select file..."));
+    dialog->setNameFilter(kAllFilesFilter);
+    dialog->setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (!TDialogs::RunFileDialog(*dialog)) return;
+    const QStringList chosen = dialog->selectedFiles();
+    if (!chosen.isEmpty()) form.SetPathText(QDir::toNativeSeparators(chosen.first()));
+}
+
+void CalculateChecksums() {
+    TMainForm& form = *MainForm;
+    const QString path = form.edit_File->text();
+    // Whatever is running or shown belongs to another path.
+    form.CancelChecksumJob();
+    form.edit_MD5Checksum->setText(QString());
+    form.edit_SHA1Checksum->setText(QString());
+    form.edit_SHA256Checksum->setText(QString());
+    if (FileExists(path.toStdString())) form.StartChecksumJob(path);
+}
+
+void VerifyChecksums() {
+    TMainForm& form = *MainForm;
+    struct TRow {
+        QLineEdit* pasted;
+        QLineEdit* computed;
+        QLabel* result;
+        const QString& none;
+        const QString& success;
+        const QString& failure;
+    };
+    const TRow rows[] = {
+        {form.edit_MD5Comparison, form.edit_MD5Checksum, form.img_ResultMD5, hint_MD5None, hint_MD5Success,
+         hint_MD5Failure},
+        {form.edit_SHA1Comparison, form.edit_SHA1Checksum, form.img_ResultSHA1, hint_SHA1None, hint_SHA1Success,
+         hint_SHA1Failure},
+        {form.edit_SHA256Comparison, form.edit_SHA256Checksum, form.img_ResultSHA256, hint_SHA256None,
+         hint_SHA256Success, hint_SHA256Failure},
+    };
+    for (const TRow& row : rows) {
+        const QString pasted = row.pasted->text();
+        const QString computed = row.computed->text();
+        if (pasted.isEmpty() || computed.isEmpty()) {
+            row.result->setPixmap(form.img_button_grey->pixmap());
+            row.result->setToolTip(PlainToolTip(row.none));
+            continue;
+        }
+        const bool equal = Normalised(computed) == Normalised(pasted);
+        row.result->setPixmap((equal ? form.img_button_green : form.img_button_red)->pixmap());
+        row.result->setToolTip(PlainToolTip(equal ? row.success : row.failure));
+    }
+}
+
+}  // namespace tessmoor

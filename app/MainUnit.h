@@ -1,0 +1,112 @@
+// The main window: the path of one file, its three checksums and their comparison with the
+// checksums the user pastes in.
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "app/ChecksumJob.h"
+#include "ui_MainUnit.h"
+
+class QFileDialog;
+
+namespace tessmoor {
+
+// The controls of the layout are public fields, named as in the layout (Ui_TMainForm).
+class TMainForm : public QWidget, public Ui_TMainForm {
+    Q_OBJECT
+
+public:
+    // The first argument after the program name is the file to check. There is one main window
+    // at a time; it is MainForm.
+    explicit TMainForm(QStringList commandLine = QCoreApplication::arguments());
+    ~TMainForm() override;
+
+    // Not visual: the dialog of the last SelectFile, replaced at every use.
+    QPointer<QFileDialog> opdl_FileOpen;
+
+    // Run first thing in FormShow, before the command-line path: sets the interface texts
+    // (captions, hints and the indicator hint texts). Unset, the layout's texts stay.
+    std::function<void()> OnApplyTexts;
+
+    // Handlers, named after the control and the event.
+    void FormShow();
+    void FormDropFiles(const QStringList& paths);
+    void edit_FileChange();
+    void bbtn_FileOpenClick();
+    void bbtn_AboutClick();
+    void bbtn_CalculateClick();
+    void bbtn_CloseClick();
+    void edit_MD5ComparisonChange();
+    void edit_SHA1ComparisonChange();
+    void edit_SHA256ComparisonChange();
+
+    // Puts a path into edit_File; the text the field already holds changes nothing.
+    void SetPathText(const QString& path);
+
+    // The calculation off the window thread, run by CalculateChecksums.
+    void StartChecksumJob(const QString& path);
+    void CancelChecksumJob();
+    bool IsCalculating() const;
+
+signals:
+    void AboutRequested();
+    // A calculation's result or failure has been shown (not sent for superseded ones).
+    void CalculationEnded();
+    void Closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void UseSharpPictures();
+    void KeepInsideScreen();
+    void WidenLabelsToTheirTexts();
+    void ShowChecksums(const TChecksumTexts& texts);
+    void ShowFailure(const QString& message);
+    void UpdateProgress();
+    void HideProgress();
+
+    QStringList commandLine_;
+    bool shown_ = false;
+    TChecksumJob checksumJob_;
+    QTimer progressTimer_;
+    QElapsedTimer calculationClock_;
+};
+
+// The single main window, from its construction to its destruction.
+extern TMainForm* MainForm;
+
+// The hints of the result images for each outcome of the comparison.
+extern QString hint_MD5None;
+extern QString hint_SHA1None;
+extern QString hint_SHA256None;
+extern QString hint_MD5Success;
+extern QString hint_SHA1Success;
+extern QString hint_SHA256Success;
+extern QString hint_MD5Failure;
+extern QString hint_SHA1Failure;
+extern QString hint_SHA256Failure;
+
+// Shows a fresh open-file dialog; a confirmed path goes into edit_File.
+void SelectFile();
+// Empties the checksum fields and, when edit_File names a file, starts its calculation; the
+// fields get the checksums when it ends.
+void CalculateChecksums();
+// Compares each pasted checksum with the computed one and sets the result images and hints.
+void VerifyChecksums();
+
+// A hint that is shown exactly as written, even when it looks like markup.
+QString PlainToolTip(const QString& text);
+
+}  // namespace tessmoor

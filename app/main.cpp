@@ -1,0 +1,28 @@
+// Start-up: the application object, the main window, and the event loop until the main window
+// closes.
+#include <QObject>
+#include <cstdlib>
+#include <exception>
+
+#include "app/Application.h"
+#include "app/Dialogs.h"
+#include "app/MainUnit.h"
+#include "resources/Resources.h"
+
+int main(int argc, char* argv[]) {
+    using namespace tessmoor;
+    KeepSettingsOffDisk();
+    TApplication application(argc, argv);
+    TApplication::setWindowIcon(ProgramIcon());
+    LoadInterfaceFont();
+    try {
+        TMainForm mainForm;
+        // Closing the main window ends the program, whatever other window is open.
+        QObject::connect(&mainForm, &TMainForm::Closed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
+        mainForm.show();
+        return TApplication::exec();
+    } catch (const std::exception& error) {
+        TDialogs::ShowError(nullptr, QString::fromUtf8(error.what()));
+        return EXIT_FAILURE;
+    }
+}
