@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in a private prefix: wine-run.sh PREFIX PROGRAM [ARGUMENTS...]
 # CMake's emulator for the Windows cross build, so CTest runs the .exe files.
-set -euo pipefail
+set -uo pipefail
 export WINEPREFIX="$1"
 shift
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko: their installers would wait for a click on a machine without a display.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
-mkdir -p "$WINEPREFIX"
-exec wine "$@"
+
+# The first program of a Wine session starts Wine's background services, which inherit its
+# standard output and error and keep them open after it ends: CTest would wait for them until its
+# timeout. The program therefore writes into files, which are passed on when it has ended.
+output=$(mktemp)
+errors=$(mktemp)
+trap 'rm -f "$output" "$errors"' EXIT
+wine "$@" >"$output" 2>"$errors"
+status=$?
+cat "$output"
+cat "$errors" >&2
+exit $status
