@@ -1,0 +1,149 @@
+// The Windows programs as built: their version records, manifest and icon, and the console
+// program started with a non-ASCII file name.
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <windows.h>
+
+#include "RunProgram.h"
+#include "TemporaryFolder.h"
+#include "cli/Output.h"
+
+namespace tessmoor::test {
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream file(PathFromUtf8(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string Utf16(std::string_view ascii) {
+    std::string bytes;
+    for (const char c : ascii) bytes += {c, '\0'};
+    return bytes;
+}
+
+// The value of a string in the version record: the key in UTF-16 with its NUL, padding to the
+// next 32-bit boundary, then the value up to its NUL. Nothing when the key is missing.
+std::optional<std::string> VersionString(const std::string& bytes, std::string_view key) {
+    std::size_t at = bytes.find(Utf16(key) + std::string(2, '\0'));
+    if (at == std::string::npos) return std::nullopt;
+    at += (key.size() + 1) * 2;
+    at = (at + 3) & ~std::size_t{3};
+    std::string value;
+    for (; at + 1 < bytes.size() && (bytes[at] != '\0' || bytes[at + 1] != '\0'); at += 2) value += bytes[at];
+    return value;
+}
+
+struct TFixedVersions {
+    std::uint32_t fileMost, fileLeast, productMost, productLeast;
+};
+
+// The numeric versions of the record, found behind the record's signature 0xFEEF04BD.
+std::optional<TFixedVersions> FixedVersions(const std::string& bytes) {
+    const std::size_t at = bytes.find("\xBD\x04\xEF\xFE");
+    if (at == std::string::npos || at + 24 > bytes.size()) return std::nullopt;
+    TFixedVersions versions{};
+    std::memcpy(&versions, bytes.data() + at + 8, sizeof versions);  // after signature and structure version
+    return versions;
+}
+
+struct TProgram {
+    const char* path;
+    const char* originalFilename;
+    const char* internalName;
+    const char* description;
+};
+
+const TProgram kPrograms[] = {
+    {WINDOW_STAND_IN_EXE, "Tessmoor.exe", "Tessmoor", ""},
+    {CLI_EXE, "tessmoor-cli.exe", "tessmoor-cli",
+     "Tessmoor console companion: checksums of files on the command line"},
+};
+
+TEST(WindowsPrograms, CarryTheirVersionRecords) {
+    for (const TProgram& program : kPrograms) {
+        const std::string bytes = ReadBytes(program.path);
+        ASSERT_FALSE(bytes.empty()) << program.path;
+        const std::pair<const char*, std::string> strings[] = {
+            {"Comments", "Calculates MD5-, SHA1 and SHA256 checksums"},
+            {"CompanyName", "Tessmoor developers"},
+            {"FileDescription", program.description},
+            {"FileVersion", "1.1.0.0"},
+            {"InternalName", program.internalName},
+            {"LegalCopyright", "Copyright (c) Tessmoor developers"},
+            {"LegalTrademarks", ""},
+            {"OriginalFilename", program.originalFilename},
+            {"ProductName", "Tessmoor"},
+            {"ProductVersion", ""},
+        };
+        for (const auto& [key, value] : strings) EXPECT_EQ(VersionString(bytes, key), value) << program.path << " " << key;
+
+        const std::optional<TFixedVersions> versions = FixedVersions(bytes);
+        ASSERT_TRUE(versions.has_value()) << program.path;
+        EXPECT_EQ(versions->fileMost, 0x00010001u) << "file version 1.1";
+        EXPECT_EQ(versions->fileLeast, 0x00000000u) << "file version .0.0";
+        EXPECT_EQ(versions->productMost, 0u) << "product version 0.0";
+        EXPECT_EQ(versions->productLeast, 0u) << "product version .0.0";
+    }
+}
+
+TEST(WindowsPrograms, CarryTheManifest) {
+    const char* const entries[] = {
+        R"(level="asInvoker")",
+        R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")",
+        "{e2011457-1546-43c5-a5fe-008deee3d3f0}",  // Vista
+        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // 7
+        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // 8
+        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  // 8.1
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // 10 and 11
+        ">true</longPathAware>",
+        ">PerMonitorV2, PerMonitor</dpiAwareness>",
+        ">UTF-8</activeCodePage>",
+    };
+    for (const TProgram& program : kPrograms) {
+        const std::string bytes = ReadBytes(program.path);
+        for (const char* entry : entries) EXPECT_NE(bytes.find(entry), std::string::npos) << program.path << ": " << entry;
+    }
+}
+
+#pragma pack(push, 2)
+struct TIconGroupEntry {
+    BYTE width, height, colours, reserved;
+    WORD planes, bitsPerPixel;
+    DWORD size;
+    WORD id;
+};
+#pragma pack(pop)
+
+// Read through the system's own resource loader, as the shell and Qt read it.
+TEST(WindowsPrograms, TheWindowCarriesTheIconInSixSizes) {
+    const HMODULE module = ::LoadLibraryExW(PathFromUtf8(WINDOW_STAND_IN_EXE).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    const HRSRC found = ::FindResourceW(module, L"IDI_ICON1", MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    ASSERT_NE(found, nullptr);
+    const auto* group = static_cast<const WORD*>(::LockResource(::LoadResource(module, found)));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group[2], 6) << "number of images";
+    const auto* entries = reinterpret_cast<const TIconGroupEntry*>(group + 3);
+    const int sizes[] = {256, 128, 64, 48, 32, 16};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(entries[i].width == 0 ? 256 : entries[i].width, sizes[i]);
+        EXPECT_EQ(entries[i].bitsPerPixel, 32);
+    }
+    ::FreeLibrary(module);
+}
+
+// The file name reaches the program intact whatever the code page, and the lines end as on any
+// other system.
+TEST(WindowsPrograms, TheConsoleProgramTakesANonAsciiFileName) {
+    const TTemporaryFolder folder;
+    const std::string path = folder.Write("prüfsumme-✓.bin", "abc");
+    const TProgramResult result = RunProgram(CLI_EXE, {"--sha256", path});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, PlainLine("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", path));
+}
+
+}  // namespace
+}  // namespace tessmoor::test
