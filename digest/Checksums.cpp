@@ -1,15 +1,33 @@
 #include "digest/Checksums.h"
 
 #include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
+#include "digest/kernels/Dispatch.h"
+#include "digest/kernels/SecureZero.h"
 #include "platform/File.h"
+#include "platform/Processors.h"
 
 namespace tessmoor {
 
 namespace {
 
-constexpr std::size_t kChunkSize = 1 << 20;
+// Large reads keep the system calls rare; a chunk is also the unit of progress and cancelling.
+constexpr std::size_t kChunkSize = std::size_t{1} << 20;
+// Chunks in memory at once: the fastest checksum may run this many minus one ahead of the
+// slowest, which keeps every thread busy while the memory stays a few megabytes.
+constexpr std::size_t kRingSize = 4;
+// Below this a file is hashed on the calling thread: starting threads would cost more than
+// they save, and a folder of small files must stay instant.
+constexpr std::uint64_t kThreadedFromSize = std::uint64_t{256} << 10;
+// Three checksums, and one more thread that mostly reads.
+constexpr unsigned kMostThreads = 4;
 
 void ThrowIfCancelled(const TChecksumOptions& options) {
     if (options.cancel && options.cancel->load(std::memory_order_relaxed)) throw ECancelled();
@@ -18,6 +36,309 @@ void ThrowIfCancelled(const TChecksumOptions& options) {
 [[noreturn]] void ThrowChanged(const std::string& path) {
     throw EInOutError(ReadErrorText(path, "The file changed while it was read"), 0);
 }
+
+enum TStream : int { kMD5, kSHA1, kSHA256, kStreamCount };
+
+// The three checksums under way. Each is fed in order and by one thread at a time; different
+// ones may be fed at once.
+class TRunningChecksums {
+public:
+    TRunningChecksums() {
+        MDHashStart(md5_, TMDVariant::MD5);
+        SHA1HashStart(sha1_);
+        sha256_.Start();
+    }
+    TRunningChecksums(const TRunningChecksums&) = delete;
+    TRunningChecksums& operator=(const TRunningChecksums&) = delete;
+    // Finishing zeroes the states; a failed or cancelled run must not leave them behind either.
+    ~TRunningChecksums() {
+        SecureZero(md5_);
+        SecureZero(sha1_);
+    }
+
+    void Feed(TStream stream, const std::uint8_t* bytes, std::size_t count) {
+        const auto size = static_cast<std::uint32_t>(count);  // at most one chunk
+        switch (stream) {
+        case kMD5:
+            MDHashFeed(md5_, bytes, size);
+            break;
+        case kSHA1:
+            SHA1HashFeed(sha1_, bytes, size);
+            break;
+        case kSHA256:
+            sha256_.Feed(bytes, size);
+            break;
+        case kStreamCount:
+            break;
+        }
+    }
+
+    TChecksums Finish() {
+        TChecksums result;
+        result.md5 = MDHashFinish(md5_);
+        result.sha1 = SHA1HashFinish(sha1_);
+        sha256_.Finish(result.sha256.data());
+        return result;
+    }
+
+private:
+    TMDHashState md5_;
+    TSHA1HashState sha1_;
+    TSha256Component sha256_;
+};
+
+// Chunk buffers that are zeroed before they are given back: they held the file's content.
+class TChunkBuffers {
+public:
+    explicit TChunkBuffers(std::size_t count, std::size_t size)
+        : bytes_(new std::uint8_t[count * size]), size_(size) {}
+    TChunkBuffers(const TChunkBuffers&) = delete;
+    TChunkBuffers& operator=(const TChunkBuffers&) = delete;
+    ~TChunkBuffers() { SecureZero(bytes_.get(), used_ * size_); }
+
+    // Before the buffer is written: only buffers written are zeroed, so that memory which was
+    // never needed is not touched at the end.
+    void MarkUsed(std::size_t index) { used_ = std::max(used_, index + 1); }
+    std::uint8_t* operator[](std::size_t index) { return bytes_.get() + index * size_; }
+    std::size_t Size() const noexcept { return size_; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t size_;
+    std::size_t used_ = 0;  // buffers written so far, from the first
+};
+
+// The whole source on the calling thread, one chunk at a time.
+std::uint64_t HashInline(const TByteSource& source, std::optional<std::uint64_t> total,
+                         const TChecksumOptions& options, TRunningChecksums& sums) {
+    // A small file needs no megabyte of buffer; one byte more than its size lets the first read
+    // see the end at once.
+    const std::size_t bufferSize =
+        total ? static_cast<std::size_t>(std::min<std::uint64_t>(*total + 1, kChunkSize)) : kChunkSize;
+    TChunkBuffers buffer(1, bufferSize);
+    buffer.MarkUsed(0);
+
+    std::uint64_t done = 0;
+    for (;;) {
+        ThrowIfCancelled(options);
+        const std::size_t count = source(buffer[0], bufferSize);
+        if (count == 0) break;
+        for (int stream = 0; stream < kStreamCount; ++stream) sums.Feed(static_cast<TStream>(stream), buffer[0], count);
+        done += count;
+        if (options.progress) options.progress(done, total);
+    }
+    return done;
+}
+
+// The source read once into a ring of chunk buffers and hashed by several threads at a time.
+//
+// Chunk k lives in buffer k % kRingSize. Every checksum (a stream) goes through the chunks in
+// order, one thread at a time; a buffer is read again once every stream is past its chunk. Any
+// thread does whatever is most useful next: the stream furthest behind sets the pace, so it
+// goes first; then reading, so the others never wait for data; then the other streams. With
+// the SHA extensions this settles into MD5 on one core and the rest on another; without them,
+// into SHA-256 on one core and the rest on another; with more cores, one stream per core.
+class TPipeline {
+public:
+    TPipeline(const TByteSource& source, std::optional<std::uint64_t> total, const TChecksumOptions& options,
+              TRunningChecksums& sums)
+        : source_(source), total_(total), options_(options), sums_(sums), buffers_(kRingSize, kChunkSize) {
+        // Ties go to the costliest stream, which decides the total time.
+        if (ShaBackend() == TBackend::ShaExtensions)
+            rankedStreams_ = {kMD5, kSHA256, kSHA1};
+        else
+            rankedStreams_ = {kSHA256, kSHA1, kMD5};
+    }
+
+    // Returns the number of bytes hashed; rethrows the first failure of any thread.
+    std::uint64_t Run(unsigned threadCount) {
+        {
+            TThreads helpers(*this);
+            for (unsigned i = 1; i < threadCount; ++i) helpers.Start();
+            Work(true);
+        }
+        ReportProgress();
+        if (failure_) std::rethrow_exception(failure_);
+        if (cancelled_) throw ECancelled();
+        return hashedBytes_[kMD5];
+    }
+
+private:
+    enum class TTaskKind { None, Read, Hash };
+    struct TTask {
+        TTaskKind kind = TTaskKind::None;
+        TStream stream = kMD5;
+        std::uint64_t chunk = 0;
+    };
+
+    // The helper threads; leaving the scope stops and joins them, also when starting one failed.
+    class TThreads {
+    public:
+        explicit TThreads(TPipeline& pipeline) : pipeline_(pipeline) {}
+        TThreads(const TThreads&) = delete;
+        TThreads& operator=(const TThreads&) = delete;
+        ~TThreads() {
+            if (std::uncaught_exceptions() > 0) pipeline_.Stop();
+            for (std::thread& thread : threads_) thread.join();
+        }
+        void Start() {
+            threads_.emplace_back([this] { pipeline_.Work(false); });
+        }
+
+    private:
+        TPipeline& pipeline_;
+        std::vector<std::thread> threads_;
+    };
+
+    void Stop() {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+        changed_.notify_all();
+    }
+
+    // The loop of every thread; the calling thread also reports progress.
+    void Work(bool reportsProgress) {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (!stop_ && options_.cancel && options_.cancel->load(std::memory_order_relaxed)) {
+                cancelled_ = true;
+                stop_ = true;
+                changed_.notify_all();
+            }
+            if (stop_ || AllHashed()) return;
+            if (reportsProgress && ProgressDue()) {
+                lock.unlock();
+                Guarded([this] { ReportProgress(); });
+                lock.lock();
+                continue;
+            }
+
+            const TTask task = NextTask();
+            if (task.kind == TTaskKind::None) {
+                changed_.wait(lock);
+                continue;
+            }
+            if (task.kind == TTaskKind::Read) {
+                reading_ = true;
+                buffers_.MarkUsed(task.chunk % kRingSize);
+            } else {
+                busy_[task.stream] = true;
+            }
+            lock.unlock();
+
+            std::size_t readCount = 0;
+            const bool done = Guarded([&] { readCount = Perform(task); });
+
+            lock.lock();
+            if (task.kind == TTaskKind::Read)
+                reading_ = false;
+            else
+                busy_[task.stream] = false;
+            if (done) Complete(task, readCount);
+            changed_.notify_all();
+        }
+    }
+
+    // Runs `action`; a failure stops every thread and is kept for the caller.
+    template <class TAction>
+    bool Guarded(TAction&& action) {
+        try {
+            action();
+            return true;
+        } catch (...) {
+            const std::lock_guard lock(mutex_);
+            if (!failure_) failure_ = std::current_exception();
+            stop_ = true;
+            changed_.notify_all();
+            return false;
+        }
+    }
+
+    TTask NextTask() const {
+        const TStream behind = StreamFurthestBehind();
+        if (Hashable(behind)) return {TTaskKind::Hash, behind, nextChunk_[behind]};
+        if (!ended_ && !reading_ && chunksRead_ < nextChunk_[behind] + kRingSize) return {TTaskKind::Read, kMD5, chunksRead_};
+        for (const TStream stream : rankedStreams_)
+            if (Hashable(stream)) return {TTaskKind::Hash, stream, nextChunk_[stream]};
+        return {};
+    }
+
+    TStream StreamFurthestBehind() const {
+        TStream behind = rankedStreams_[0];
+        for (const TStream stream : rankedStreams_)
+            if (nextChunk_[stream] < nextChunk_[behind]) behind = stream;
+        return behind;
+    }
+
+    bool Hashable(TStream stream) const { return !busy_[stream] && nextChunk_[stream] < chunksRead_; }
+
+    bool AllHashed() const {
+        return ended_ && std::all_of(std::begin(nextChunk_), std::end(nextChunk_),
+                                     [this](std::uint64_t next) { return next == chunksRead_; });
+    }
+
+    // Outside the lock: the task's buffer and stream belong to this thread meanwhile. Returns
+    // the number of bytes read.
+    std::size_t Perform(const TTask& task) {
+        std::uint8_t* buffer = buffers_[task.chunk % kRingSize];
+        if (task.kind == TTaskKind::Read) return source_(buffer, buffers_.Size());
+        sums_.Feed(task.stream, buffer, chunkSize_[task.chunk % kRingSize]);
+        return 0;
+    }
+
+    void Complete(const TTask& task, std::size_t readCount) {
+        if (task.kind == TTaskKind::Read) {
+            if (readCount == 0) {
+                ended_ = true;
+            } else {
+                chunkSize_[task.chunk % kRingSize] = readCount;
+                ++chunksRead_;
+            }
+        } else {
+            hashedBytes_[task.stream] += chunkSize_[task.chunk % kRingSize];
+            ++nextChunk_[task.stream];
+        }
+    }
+
+    // Bytes that every checksum has taken in.
+    std::uint64_t HashedByAll() const { return *std::min_element(std::begin(hashedBytes_), std::end(hashedBytes_)); }
+
+    bool ProgressDue() const { return options_.progress && HashedByAll() > reportedBytes_; }
+
+    void ReportProgress() {
+        std::uint64_t done;
+        {
+            const std::lock_guard lock(mutex_);
+            if (stop_ && (failure_ || cancelled_)) return;
+            done = HashedByAll();
+            if (!options_.progress || done <= reportedBytes_) return;
+            reportedBytes_ = done;
+        }
+        options_.progress(done, total_);
+    }
+
+    const TByteSource& source_;
+    const std::optional<std::uint64_t> total_;
+    const TChecksumOptions& options_;
+    TRunningChecksums& sums_;
+    TChunkBuffers buffers_;
+    std::array<TStream, kStreamCount> rankedStreams_{};
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    // Everything below is guarded by mutex_, apart from what a task's thread owns while it runs.
+    std::size_t chunkSize_[kRingSize] = {};
+    std::uint64_t chunksRead_ = 0;
+    bool reading_ = false;
+    bool ended_ = false;  // the source is at its end: chunksRead_ is final
+    std::uint64_t nextChunk_[kStreamCount] = {};
+    std::uint64_t hashedBytes_[kStreamCount] = {};
+    bool busy_[kStreamCount] = {};
+    std::uint64_t reportedBytes_ = 0;
+    bool stop_ = false;
+    bool cancelled_ = false;
+    std::exception_ptr failure_;
+};
 
 }  // namespace
 
@@ -32,40 +353,30 @@ TChecksums ComputeChecksums(TInputFile& file, const TChecksumOptions& options) {
     const std::optional<std::uint64_t> total =
         atOpen ? std::optional<std::uint64_t>(atOpen->size) : std::nullopt;
 
-    TMDHashState md5;
-    MDHashStart(md5, TMDVariant::MD5);
-    TSHA1HashState sha1;
-    SHA1HashStart(sha1);
-    TSha256Component sha256;
-    sha256.Start();
-
-    // A small file needs no megabyte of buffer; one byte more than its size lets the first read
-    // see the end at once.
-    const std::size_t bufferSize =
-        total ? static_cast<std::size_t>(std::min<std::uint64_t>(*total + 1, kChunkSize)) : kChunkSize;
-    const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[bufferSize]);
-
     std::uint64_t done = 0;
-    for (;;) {
-        ThrowIfCancelled(options);
-        const std::size_t count = file.Read(buffer.get(), bufferSize);
-        if (count == 0) break;
-        const auto size = static_cast<std::uint32_t>(count);
-        MDHashFeed(md5, buffer.get(), size);
-        SHA1HashFeed(sha1, buffer.get(), size);
-        sha256.Feed(buffer.get(), size);
+    const TByteSource source = [&file, &done](void* buffer, std::size_t size) {
+        const std::size_t count = file.Read(buffer, size);
         done += count;
-        if (options.progress) options.progress(done, total);
-    }
+        return count;
+    };
+    TChecksums result = ComputeSourceChecksums(source, total, options);
 
     // Anything written to the file meanwhile makes the digests describe no version of it.
     if (atOpen && (done != atOpen->size || file.Stamp() != atOpen)) ThrowChanged(file.Path());
-
-    TChecksums result;
-    result.md5 = MDHashFinish(md5);
-    result.sha1 = SHA1HashFinish(sha1);
-    sha256.Finish(result.sha256.data());
     return result;
+}
+
+TChecksums ComputeSourceChecksums(const TByteSource& source, std::optional<std::uint64_t> total,
+                                  const TChecksumOptions& options) {
+    TRunningChecksums sums;
+    unsigned threads = std::min(options.threads, kMostThreads);
+    if (threads == 0)
+        threads = total && *total < kThreadedFromSize ? 1 : std::min(UsableProcessorCount(), kMostThreads);
+    if (threads == 1)
+        HashInline(source, total, options, sums);
+    else
+        TPipeline(source, total, options, sums).Run(threads);
+    return sums.Finish();
 }
 
 }  // namespace tessmoor

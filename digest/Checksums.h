@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -34,8 +35,11 @@ public:
 using TProgress = std::function<void(std::uint64_t done, std::optional<std::uint64_t> total)>;
 
 struct TChecksumOptions {
-    TProgress progress;                        // called between chunks, on the hashing thread
+    TProgress progress;                        // called between chunks, on the calling thread
     const std::atomic<bool>* cancel = nullptr; // checked between chunks
+    // 0: one thread per usable processor, as far as that helps, and none of its own for a small
+    // file; 1: the calling thread alone; more: that many threads, for any size.
+    unsigned threads = 0;
 };
 
 // Opens the file and hashes it once for MD5, SHA-1 and SHA-256. Throws EInOutError when it
@@ -46,5 +50,14 @@ TChecksums ComputeChecksums(const std::string& path, const TChecksumOptions& opt
 
 // The same for a file already open, such as standard input (read to its end).
 TChecksums ComputeChecksums(TInputFile& file, const TChecksumOptions& options = {});
+
+// Reads up to `size` bytes into `buffer` and returns how many, 0 only at the end of the data;
+// throws when a read fails.
+using TByteSource = std::function<std::size_t(void* buffer, std::size_t size)>;
+
+// The same for any source of bytes, `total` of them when known (for progress). It does not
+// look for changes: the file routines above do. Tests use it to fail a read part-way.
+TChecksums ComputeSourceChecksums(const TByteSource& source, std::optional<std::uint64_t> total,
+                                  const TChecksumOptions& options = {});
 
 }  // namespace tessmoor
