@@ -1,0 +1,80 @@
+#include "Fixtures.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <map>
+#include <stdexcept>
+
+#include "app/MainUnit.h"
+
+namespace tessmoor::tests {
+
+TScratch::TScratch() {
+    if (!folder_.isValid()) throw std::runtime_error("no temporary folder");
+}
+
+QString TScratch::Path(const QString& name) const { return folder_.filePath(name); }
+
+QString TScratch::Write(const QString& name, const QByteArray& content) const {
+    QFile file(Path(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        throw std::runtime_error("cannot write " + file.fileName().toStdString());
+    return file.fileName();
+}
+
+TReference ReferenceChecksums(const QByteArray& content) {
+    const auto hex = [&content](QCryptographicHash::Algorithm algorithm) {
+        return QString::fromLatin1(QCryptographicHash::hash(content, algorithm).toHex());
+    };
+    return {hex(QCryptographicHash::Md5), hex(QCryptographicHash::Sha1), hex(QCryptographicHash::Sha256)};
+}
+
+QByteArray PatternContent(int size) {
+    QByteArray content(size, Qt::Uninitialized);
+    quint32 state = 2463534242u;  // xorshift: cheap, deterministic, never repeating within a file
+    for (char& byte : content) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<char>(state);
+    }
+    return content;
+}
+
+bool ShowAndWait(TMainForm& form) {
+    form.show();
+    return QTest::qWaitForWindowExposed(&form);
+}
+
+bool ShowsPictureOf(const QLabel* image, const QLabel* holder) {
+    const QImage shown = image->pixmap().toImage();
+    return !shown.isNull() && shown == holder->pixmap().toImage();
+}
+
+namespace {
+std::map<QString, TTestFactory>& Registry() {
+    static std::map<QString, TTestFactory> registry;
+    return registry;
+}
+}  // namespace
+
+bool RegisterTest(const QString& name, TTestFactory factory) {
+    Registry()[name] = std::move(factory);
+    return true;
+}
+
+// Used by main only.
+std::unique_ptr<QObject> MakeTest(const QString& name) {
+    const auto found = Registry().find(name);
+    return found == Registry().end() ? nullptr : found->second();
+}
+
+QStringList TestNames() {
+    QStringList names;
+    for (const auto& [name, factory] : Registry()) names << name;
+    return names;
+}
+
+}  // namespace tessmoor::tests

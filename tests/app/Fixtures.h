@@ -1,0 +1,58 @@
+// What the window tests share: a scratch folder, reference checksums computed independently of
+// the program's engines, the shown window, and the registry of test classes.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class QLabel;
+
+namespace tessmoor {
+class TMainForm;
+}
+
+namespace tessmoor::tests {
+
+// Files for one test, removed with it.
+class TScratch {
+public:
+    TScratch();
+    QString Path(const QString& name) const;
+    QString Write(const QString& name, const QByteArray& content) const;
+
+private:
+    QTemporaryDir folder_;
+};
+
+// Checksum texts from Qt's own hash functions, a second opinion on the program's engines.
+struct TReference {
+    QString md5, sha1, sha256;
+};
+TReference ReferenceChecksums(const QByteArray& content);
+
+// A few MiB with no repeating blocks, so that every chunk boundary shows in the digests.
+QByteArray PatternContent(int size);
+
+// Shows the window and waits until it is on the (offscreen) screen.
+bool ShowAndWait(TMainForm& form);
+
+// True when the image shows a copy of the holder's picture.
+bool ShowsPictureOf(const QLabel* image, const QLabel* holder);
+
+// The folder that stands for the user's home and configuration folders while the tests run.
+QString TemporaryHome();
+
+// Test classes register themselves; main runs the one named on the command line.
+using TTestFactory = std::function<std::unique_ptr<QObject>()>;
+bool RegisterTest(const QString& name, TTestFactory factory);
+
+}  // namespace tessmoor::tests
+
+#define TESSMOOR_REGISTER_TEST(Class)                        \
+    static const bool Class##Registered = tessmoor::tests::RegisterTest( \
+        QStringLiteral(#Class), [] { return std::make_unique<Class>(); })

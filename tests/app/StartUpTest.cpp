@@ -1,0 +1,104 @@
+// Start-up and shutdown: one main window, the report of unexpected failures, the About button's
+// request, and nothing written to disk.
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QSignalSpy>
+#include <QTest>
+#include <stdexcept>
+
+#include "Fixtures.h"
+#include "app/Dialogs.h"
+#include "app/MainUnit.h"
+
+namespace tessmoor::tests {
+
+class TStartUpTest : public QObject {
+    Q_OBJECT
+
+    TScratch scratch_;
+
+private slots:
+    void cleanup() {
+        TDialogs::TakeShownTexts();
+        TDialogs::AnswerFailureReports(true);
+    }
+
+    void oneMainWindow() {
+        QVERIFY(MainForm == nullptr);
+        {
+            TMainForm form({"tessmoor"});
+            QCOMPARE(MainForm, &form);
+            QVERIFY_THROWS_EXCEPTION(std::logic_error, TMainForm());
+        }
+        QVERIFY(MainForm == nullptr);
+    }
+
+    void textsComeBeforeTheCommandLinePath() {
+        const QString path = scratch_.Write("file.txt", "content");
+        TMainForm form({"tessmoor", path});
+        QString pathWhileTextsApplied = "not called";
+        form.OnApplyTexts = [&] { pathWhileTextsApplied = form.edit_File->text(); };
+        QVERIFY(ShowAndWait(form));
+        QCOMPARE(pathWhileTextsApplied, QString());
+        QCOMPARE(form.edit_File->text(), path);
+    }
+
+    void failureInAHandlerIsReportedAndTheProgramGoesOn() {
+        const QString path = scratch_.Write("file.txt", "content");
+        TMainForm form({"tessmoor", path});
+        form.OnApplyTexts = [] { throw std::runtime_error("Unable to open file \"Tessmoor.ini\""); };
+        QVERIFY(ShowAndWait(form));
+        QCOMPARE(TDialogs::TakeShownTexts(), QStringList{"Unable to open file \"Tessmoor.ini\""});
+        QCOMPARE(form.edit_File->text(), QString());  // the handler ended at the failure
+        QVERIFY(form.isVisible());
+
+        // The window still works.
+        form.SetPathText(path);
+        QTRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
+    }
+
+    void aboutButtonAsksForTheAboutWindow() {
+        TMainForm form({"tessmoor"});
+        QSignalSpy about(&form, &TMainForm::AboutRequested);
+        QTest::mouseClick(form.bbtn_About, Qt::LeftButton);
+        QTest::mouseClick(form.bbtn_About, Qt::LeftButton);
+        QCOMPARE(about.count(), 2);
+    }
+
+    void closingTheWindowAnnouncesTheEnd() {
+        TMainForm form({"tessmoor"});
+        QVERIFY(ShowAndWait(form));
+        QSignalSpy closed(&form, &TMainForm::Closed);
+        form.bbtn_Close->click();
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!form.isVisible());
+    }
+
+    // Qt's file dialog saves its history and last folder when destroyed, unless told otherwise.
+    void nothingWrittenToDisk() {
+        const QString chosen = scratch_.Write("chosen.txt", "chosen");
+        {
+            TMainForm form({"tessmoor"});
+            QVERIFY(ShowAndWait(form));
+            TDialogs::AnswerNextFileDialog(chosen);
+            form.bbtn_FileOpen->click();
+            QCOMPARE(form.edit_File->text(), chosen);
+            TDialogs::CancelNextFileDialog();
+            form.bbtn_FileOpen->click();
+            QTRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
+            form.close();
+        }  // the dialogs are destroyed with the window
+
+        QStringList written;
+        QDirIterator entries(TemporaryHome(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) written << entries.next();
+        QCOMPARE(written, QStringList());
+    }
+};
+
+TESSMOOR_REGISTER_TEST(TStartUpTest);
+
+}  // namespace tessmoor::tests
+
+#include "StartUpTest.moc"
