@@ -26,7 +26,7 @@ struct TResult {
     std::string out, err;
 };
 
-TResult Run(const std::vector<std::string>& arguments) {
+TResult RunTool(const std::vector<std::string>& arguments) {
     std::ostringstream out, err;
     const int status = RunCli(arguments, out, err, false);
     return {status, out.str(), err.str()};
@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(CliTest, PrintsTheThreeChecksumsInTaggedForm) {
-    const TResult result = Run({abc_});
+    const TResult result = RunTool({abc_});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "MD5 (" + abc_ + ") = " + kAbcMd5 + "\nSHA1 (" + abc_ + ") = " + kAbcSha1 + "\nSHA256 (" +
                               abc_ + ") = " + kAbcSha256 + "\n");
@@ -61,9 +61,9 @@ TEST_F(CliTest, PrintsTheThreeChecksumsInTaggedForm) {
 }
 
 TEST_F(CliTest, OneAlgorithmPrintsTheChecksumFileForm) {
-    EXPECT_EQ(Run({"--md5", abc_}).out, std::string(kAbcMd5) + "  " + abc_ + "\n");
-    EXPECT_EQ(Run({"--sha1", abc_}).out, std::string(kAbcSha1) + "  " + abc_ + "\n");
-    EXPECT_EQ(Run({"--sha256", abc_}).out, std::string(kAbcSha256) + "  " + abc_ + "\n");
+    EXPECT_EQ(RunTool({"--md5", abc_}).out, std::string(kAbcMd5) + "  " + abc_ + "\n");
+    EXPECT_EQ(RunTool({"--sha1", abc_}).out, std::string(kAbcSha1) + "  " + abc_ + "\n");
+    EXPECT_EQ(RunTool({"--sha256", abc_}).out, std::string(kAbcSha256) + "  " + abc_ + "\n");
 }
 
 TEST(CliOutput, NamesWithBackslashOrLineFeedAreEscapedAsCoreutilsDoes) {
@@ -86,7 +86,7 @@ TEST_F(CliTest, CompareNormalisesAndExitsByTheOutcome) {
         {"   ", 1, "MD5: mismatch\nSHA1: mismatch\nSHA256: mismatch\n"},
     };
     for (const Case& c : cases) {
-        const TResult result = Run({"--compare", c.given, abc_});
+        const TResult result = RunTool({"--compare", c.given, abc_});
         EXPECT_EQ(result.status, c.status) << c.given;
         EXPECT_EQ(result.out, c.out) << c.given;
     }
@@ -94,7 +94,7 @@ TEST_F(CliTest, CompareNormalisesAndExitsByTheOutcome) {
 
 TEST_F(CliTest, AFileThatCannotBeHashedIsReportedAndTheOthersStillPrinted) {
     const std::string missing = (folder_ / "missing.iso").string();
-    const TResult result = Run({"--md5", missing, abc_});
+    const TResult result = RunTool({"--md5", missing, abc_});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, std::string(kAbcMd5) + "  " + abc_ + "\n");
     EXPECT_EQ(result.err.rfind("tessmoor-cli: Unable to open file \"" + missing + "\": ", 0), 0u) << result.err;
@@ -104,14 +104,14 @@ TEST_F(CliTest, AFileThatCannotBeHashedIsReportedAndTheOthersStillPrinted) {
 TEST_F(CliTest, WrongCommandLinesExitWithTwo) {
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
              {}, {"--md5", "--sha1", abc_}, {"--compare"}, {"--compare", kAbcMd5, abc_, abc_}, {"--frobnicate", abc_}}) {
-        const TResult result = Run(arguments);
+        const TResult result = RunTool(arguments);
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err, "");
     }
-    EXPECT_EQ(Run({"--help"}).status, 0);
-    EXPECT_EQ(Run({"--version"}).out, "tessmoor-cli 1.1.0\n");
-    EXPECT_EQ(Run({"--", "--md5"}).status, 2);  // after "--" it names a (missing) file
+    EXPECT_EQ(RunTool({"--help"}).status, 0);
+    EXPECT_EQ(RunTool({"--version"}).out, "tessmoor-cli 1.1.0\n");
+    EXPECT_EQ(RunTool({"--", "--md5"}).status, 2);  // after "--" it names a (missing) file
 }
 
 #ifndef _WIN32
