@@ -3,6 +3,7 @@
 // from the caller's bytes, nothing left in the state after a finish, and no use before a start.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <random>
@@ -11,6 +12,8 @@
 
 #include "Engines.h"
 #include "digest/HashComponent.h"
+#include "digest/MD.h"
+#include "digest/SHA1.h"
 
 namespace tessmoor::test {
 namespace {
@@ -34,6 +37,11 @@ TBytes RandomBytes(std::size_t size) {
     TBytes bytes(size);
     for (auto& byte : bytes) byte = static_cast<std::uint8_t>(generator());
     return bytes;
+}
+
+template <std::size_t kSize>
+TBytes DigestBytes(const std::array<std::uint8_t, kSize>& digest) {
+    return {digest.begin(), digest.end()};
 }
 
 struct TSplit {
@@ -202,6 +210,23 @@ TEST_P(EveryEngineTest, StartDiscardsWhatWasFedBefore) {
     run->Feed(RandomBytes(100).data(), 100);
     run->Start();
     EXPECT_EQ(run->Finish(), DigestInOneCall(Engine(), {}));
+}
+
+// The single-block routines of the MD5 and SHA-1 states count what they compress.
+TEST(CompressBlock, CompressesOneBlockAndCountsIt) {
+    const TBytes block = RandomBytes(64);
+
+    TMDHashState md5;
+    MDHashStart(md5, TMDVariant::MD5);
+    MD5CompressBlock(md5, block.data());
+    EXPECT_EQ(md5.length, 64u);
+    EXPECT_EQ(Hex(DigestBytes(MDHashFinish(md5))), Hex(DigestInOneCall({TAlgorithm::MD5, TBackend::Portable}, block)));
+
+    TSHA1HashState sha1;
+    SHA1HashStart(sha1);
+    SHA1CompressBlock(sha1, block.data());
+    EXPECT_EQ(sha1.length, 64u);
+    EXPECT_EQ(Hex(DigestBytes(SHA1HashFinish(sha1))), Hex(DigestInOneCall({TAlgorithm::SHA1, TBackend::Portable}, block)));
 }
 
 const auto kEngineName = [](const auto& info) { return info.param.Name(); };
