@@ -1,0 +1,68 @@
+// One checksum of one file with this program's engine, read in 1 MiB pieces on one thread:
+// the single-core time of each kernel on the same file that the other tools hash.
+//   one-checksum --md5|--sha1|--sha256 FILE
+// TESSMOOR_BACKEND=portable selects the portable kernels, as for tessmoor-cli.
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "digest/DigestText.h"
+#include "digest/MD.h"
+#include "digest/SHA1.h"
+#include "digest/Sha256Component.h"
+#include "platform/File.h"
+
+namespace {
+
+constexpr std::size_t kReadSize = std::size_t{1} << 20;
+
+template <class TFeed>
+void ReadWhole(const std::string& path, TFeed&& feed) {
+    tessmoor::TInputFile file(path);
+    const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kReadSize]);
+    while (const std::size_t count = file.Read(buffer.get(), kReadSize))
+        feed(buffer.get(), static_cast<std::uint32_t>(count));
+}
+
+std::string Checksum(const std::string& algorithm, const std::string& path) {
+    using namespace tessmoor;
+    if (algorithm == "--md5") {
+        TMDHashState state;
+        MDHashStart(state, TMDVariant::MD5);
+        ReadWhole(path, [&](const std::uint8_t* bytes, std::uint32_t count) { MDHashFeed(state, bytes, count); });
+        return DigestTextMD5(MDHashFinish(state));
+    }
+    if (algorithm == "--sha1") {
+        TSHA1HashState state;
+        SHA1HashStart(state);
+        ReadWhole(path, [&](const std::uint8_t* bytes, std::uint32_t count) { SHA1HashFeed(state, bytes, count); });
+        return DigestTextSHA1(SHA1HashFinish(state));
+    }
+    if (algorithm == "--sha256") {
+        TSha256Component component;
+        component.Start();
+        ReadWhole(path, [&](const std::uint8_t* bytes, std::uint32_t count) { component.Feed(bytes, count); });
+        TDigest32 digest;
+        component.Finish(digest.data());
+        return DigestTextSHA256(digest);
+    }
+    throw std::invalid_argument("unknown algorithm " + algorithm);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: one-checksum --md5|--sha1|--sha256 FILE\n");
+        return 2;
+    }
+    try {
+        std::printf("%s  %s\n", Checksum(argv[1], argv[2]).c_str(), argv[2]);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "one-checksum: %s\n", error.what());
+        return 2;
+    }
+}

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Compares tessmoor-cli with the standard tools on one cached file, in one hyperfine run, and
+# prints the ratios that matter; then the block kernels against OpenSSL's.
+#
+#   bench/run.sh                 # a 1 GiB file
+#   BENCH_SIZE_MIB=2048 bench/run.sh
+#   BENCH_RUNS=10 bench/run.sh   # timed runs per command (default 5, after one warm-up)
+#
+# Test files go to bench/data/ (not in git). TESSMOOR_BACKEND=portable makes the programs use
+# the portable kernels on any processor; the script sets it for the "portable" rows only.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+size_mib=${BENCH_SIZE_MIB:-1024}
+runs=${BENCH_RUNS:-5}
+data=$root/bench/data
+build=$root/build/bench
+results=$data/results
+mkdir -p "$data" "$results"
+
+source scripts/packages.sh
+scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" time libssl-dev util-linux python3
+
+echo "== Building (Release)"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSMOOR_BENCH=ON -DTESSMOOR_TESTS=OFF \
+  -DTESSMOOR_GUI=OFF >/dev/null
+cmake --build "$build" --target tessmoor-cli bench_kernels bench_one_checksum -- -j2 >/dev/null
+cli=$build/cli/tessmoor-cli
+one=$build/bench/one-checksum
+
+echo "== Test files"
+big=$data/big-${size_mib}MiB.bin
+if [ ! -f "$big" ] || [ "$(stat -c %s "$big")" -ne $((size_mib << 20)) ]; then
+  head -c $((size_mib << 20)) /dev/urandom >"$big.part" && mv "$big.part" "$big"
+fi
+small=$data/small-4KiB
+if [ "$(find "$small" -type f 2>/dev/null | wc -l)" -ne 1000 ]; then
+  rm -rf "$small" && mkdir -p "$small"
+  for i in $(seq -w 1 1000); do head -c 4096 /dev/urandom >"$small/$i.bin"; done
+fi
+cat "$big" >/dev/null  # into the page cache
+echo "$big: $size_mib MiB; $small: 1000 files of 4 KiB"
+
+echo "== Do all tools agree?"
+field() { awk '{print $1}'; }
+tagged() { sed -n "s/^$1 (.*) = //p"; }
+md5=$(md5sum "$big" | field); sha1=$(sha1sum "$big" | field); sha256=$(sha256sum "$big" | field)
+ours=$("$cli" "$big")
+check() {  # name expected actual
+  if [ "$2" = "$3" ]; then echo "  ok  $1"; else echo "  MISMATCH $1: $3 (expected $2)"; exit 1; fi
+}
+check "tessmoor-cli MD5" "$md5" "$(tagged MD5 <<<"$ours")"
+check "tessmoor-cli SHA1" "$sha1" "$(tagged SHA1 <<<"$ours")"
+check "tessmoor-cli SHA256" "$sha256" "$(tagged SHA256 <<<"$ours")"
+portable=$(TESSMOOR_BACKEND=portable "$cli" "$big")
+check "tessmoor-cli portable" "$ours" "$portable"
+check "one-checksum MD5" "$md5" "$("$one" --md5 "$big" | field)"
+check "one-checksum SHA1" "$sha1" "$("$one" --sha1 "$big" | field)"
+check "one-checksum SHA256" "$sha256" "$("$one" --sha256 "$big" | field)"
+check "openssl MD5" "$md5" "$(openssl dgst -md5 -r "$big" | field)"
+check "rhash" "$md5 $sha1 $sha256" "$(rhash --md5 --sha1 --sha256 --printf '%x{md5} %x{sha1} %x{sha-256}' "$big")"
+check "small files" "$(cd "$small" && sha256sum ./*.bin)" "$(cd "$small" && "$cli" --sha256 ./*.bin)"
+
+echo "== Peak memory"
+peak_kib=$(/usr/bin/time -v "$cli" "$big" 2>&1 >/dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p')
+echo "  tessmoor-cli on $size_mib MiB: $peak_kib KiB"
+
+echo "== Timing (hyperfine, $runs runs each after a warm-up; this takes a while)"
+cores=$(nproc)
+hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$results/hyperfine.json" \
+  -n tessmoor "$cli $big" \
+  -n md5sum "md5sum $big" \
+  -n sha1sum "sha1sum $big" \
+  -n sha256sum "sha256sum $big" \
+  -n coreutils-three "md5sum $big; sha1sum $big; sha256sum $big" \
+  -n openssl-md5 "openssl dgst -md5 $big" \
+  -n openssl-sha1 "openssl dgst -sha1 $big" \
+  -n openssl-sha256 "openssl dgst -sha256 $big" \
+  -n rhash "rhash --md5 --sha1 --sha256 $big" \
+  -n one-md5 "$one --md5 $big" \
+  -n one-sha1 "$one --sha1 $big" \
+  -n one-sha256 "$one --sha256 $big" \
+  -n tessmoor-one-core "taskset -c 0 $cli $big" \
+  -n tessmoor-portable "TESSMOOR_BACKEND=portable $cli $big" \
+  -n portable-md5 "TESSMOOR_BACKEND=portable $one --md5 $big" \
+  -n portable-sha1 "TESSMOOR_BACKEND=portable $one --sha1 $big" \
+  -n portable-sha256 "TESSMOOR_BACKEND=portable $one --sha256 $big" \
+  -n tessmoor-small "cd $small && $cli ./*.bin" \
+  -n sha256sum-small "cd $small && sha256sum ./*.bin" \
+  >"$results/hyperfine.txt"
+
+echo "== Ratios (medians, wall time; $cores usable processors)"
+python3 - "$results/hyperfine.json" "$cores" "$peak_kib" <<'EOF'
+import json, sys
+results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+cores, peak_kib = int(sys.argv[2]), int(sys.argv[3])
+t = {name: r["median"] for name, r in results.items()}
+
+def line(text, value, goal, better_low=True):
+    met = value <= goal if better_low else value >= goal
+    sign = "<=" if better_low else ">="
+    print(f"  {text:<58} {value:7.3f}   goal {sign} {goal:<5} {'ok' if met else 'MISSED'}")
+
+for name in ("tessmoor", "md5sum", "sha1sum", "sha256sum", "coreutils-three", "openssl-md5", "rhash",
+             "tessmoor-one-core", "tessmoor-portable", "portable-md5", "portable-sha1", "portable-sha256",
+             "one-md5", "one-sha1", "one-sha256", "tessmoor-small", "sha256sum-small"):
+    print(f"  {name:<20} {t[name]:8.3f} s")
+print()
+line("tessmoor / md5sum (required 0.95)", t["tessmoor"] / t["md5sum"], 0.90)
+line("coreutils three in sequence / tessmoor", t["coreutils-three"] / t["tessmoor"], 3.5, False)
+line("rhash --md5 --sha1 --sha256 / tessmoor", t["rhash"] / t["tessmoor"], 1.8, False)
+line("openssl dgst -md5 / tessmoor", t["openssl-md5"] / t["tessmoor"], 1.0, False)
+bound = max(t["portable-md5"], (t["portable-md5"] + t["portable-sha1"] + t["portable-sha256"]) / cores)
+line(f"portable / max(t_MD5, sum / {cores} cores)", t["tessmoor-portable"] / bound, 1.15)
+best = sum(min(t[n] for n in group) for group in (
+    ("md5sum", "openssl-md5", "one-md5"), ("sha1sum", "openssl-sha1", "one-sha1"),
+    ("sha256sum", "openssl-sha256", "one-sha256")))
+line("taskset -c 0 / sum of the best single-core times", t["tessmoor-one-core"] / best, 1.1)
+line("1000 x 4 KiB: tessmoor / sha256sum", t["tessmoor-small"] / t["sha256sum-small"], 1.0)
+line("peak memory (MiB)", peak_kib / 1024, 16)
+EOF
+
+echo "== Block kernels, data in the cache (16 KiB per call)"
+"$build/bench/kernels" --benchmark_min_time=1 2>/dev/null | tee "$results/kernels.txt"
+mhz=$(awk -F: '/^cpu MHz/ {print $2; exit}' /proc/cpuinfo)
+echo "== openssl speed -evp (16 KiB blocks; cycles/byte at $mhz MHz)"
+for digest in md5 sha1 sha256; do
+  openssl speed -evp "$digest" -bytes 16384 -seconds 3 2>/dev/null |
+    awk -v mhz="$mhz" -v d="$digest" '$1 == d { kbs = $2; sub(/k$/, "", kbs);
+      printf "  %-7s %8.1f MB/s  %5.2f cycles/byte\n", d, kbs / 1000, mhz * 1e6 / (kbs * 1000) }'
+done
