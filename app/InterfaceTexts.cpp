@@ -2,7 +2,7 @@
 
 #include "about/Help.h"
 #include "about/LinkLabel.h"
-#include "app/Application.h"
+#include "app/Dialogs.h"
 #include "app/MainUnit.h"
 #include "platform/File.h"
 #include "texts/IniFiles.h"
@@ -99,7 +99,7 @@ void ApplyInterfaceTexts(TMainForm& mainForm, TAboutForm& aboutForm, const std::
     } catch (const std::exception& error) {
         // An unreadable translation must not cost the user the file they asked to check: report
         // it, then carry on with the built-in texts.
-        ReportUnexpectedFailure(QString::fromUtf8(error.what()));
+        TDialogs::ShowError(&mainForm, QString::fromUtf8(error.what()));
     }
     for (const TInterfaceText& entry : kInterfaceTexts) {
         const std::string defaultValue(entry.defaultValue);

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <exception>
 
+#include "about/Help.h"
 #include "app/Application.h"
 #include "app/Dialogs.h"
+#include "app/InterfaceTexts.h"
 #include "app/MainUnit.h"
 #include "resources/Resources.h"
 
@@ -17,6 +19,11 @@ int main(int argc, char* argv[]) {
     LoadInterfaceFont();
     try {
         TMainForm mainForm;
+        auto* aboutForm = new TAboutForm(&mainForm);  // hidden until asked for; owned by the main window
+        QObject::connect(&mainForm, &TMainForm::AboutRequested, aboutForm, &TAboutForm::ShowInFront);
+        mainForm.OnApplyTexts = [&mainForm, aboutForm] {
+            ApplyInterfaceTexts(mainForm, *aboutForm, InterfaceTextFilePath());
+        };
         // Closing the main window ends the program, whatever other window is open.
         QObject::connect(&mainForm, &TMainForm::Closed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
         mainForm.show();

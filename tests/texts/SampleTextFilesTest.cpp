@@ -1,4 +1,5 @@
 // The text files that ship with the program must stay in step with the table of texts.
+#include "platform/File.h"
 #include "texts/IniFiles.h"
 #include "texts/TextTable.h"
 
@@ -9,7 +10,7 @@
 namespace tessmoor {
 namespace {
 
-const std::string kSourceDir = TESSMOOR_SOURCE_DIR;
+const std::string kShipped = ProgramDirectory() + "shipped-texts/";
 constexpr const char* kAbsent = "\x01 absent \x01";
 
 std::string Text(const TIniFile& file, const TInterfaceText& text, const std::string& defaultValue) {
@@ -17,13 +18,13 @@ std::string Text(const TIniFile& file, const TInterfaceText& text, const std::st
 }
 
 TEST(SampleTextFile, HoldsEveryKeyWithItsDefault) {
-    const TIniFile sample(kSourceDir + "/resources/texts/Tessmoor.ini");
+    const TIniFile sample(kShipped + "Tessmoor.ini");
     for (const TInterfaceText& text : kInterfaceTexts)
         EXPECT_EQ(Text(sample, text, kAbsent), text.defaultValue) << text.section << " " << text.key;
 }
 
 TEST(GermanTextFile, TranslatesEveryKey) {
-    const TIniFile german(kSourceDir + "/docs/Tessmoor.de.ini");
+    const TIniFile german(kShipped + "Tessmoor.de.ini");
     for (const TInterfaceText& text : kInterfaceTexts) {
         const std::string value = Text(german, text, kAbsent);
         EXPECT_NE(value, kAbsent) << text.section << " " << text.key;
