@@ -42,6 +42,11 @@ bool IsFolder(const std::wstring& systemPath) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool PipeHasWriter(HANDLE handle) {
+    DWORD available = 0;
+    return ::GetFileType(handle) == FILE_TYPE_PIPE && ::PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr);
+}
+
 // ReadFile takes a 32-bit count; larger requests are split.
 constexpr std::size_t kLargestRead = 1u << 30;
 
@@ -120,11 +125,9 @@ std::size_t TInputFile::Read(void* buffer, std::size_t size) {
             if (code == ERROR_BROKEN_PIPE) break;
             throw EInOutError(ReadErrorText(path_, SystemReason(code)), static_cast<int>(code));
         }
-        if (got == 0) {
-            // On a pipe, 0 bytes is a writer's empty write, not the end; the end is a broken pipe.
-            if (::GetFileType(AsHandle(handle_)) == FILE_TYPE_PIPE) continue;
-            break;
-        }
+        // On a pipe, 0 bytes can be a writer's empty write rather than the end: go on while the
+        // pipe still has a writer (a Unix pipe under Wine also ends this way and cannot be asked).
+        if (got == 0 && !PipeHasWriter(AsHandle(handle_))) break;
         done += got;
     }
     return done;

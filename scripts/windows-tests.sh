@@ -51,8 +51,8 @@ if [ -f "$cli_exe" ]; then
     shift
     local linux windows
     linux=$("$cli_linux" "$@" </dev/null)
-    windows=$(wine "$cli_exe" "$@" </dev/null | tr -d '\r')
-    if [ "$linux" != "$windows" ]; then
+    windows=$(timeout 300 wine "$cli_exe" "$@" </dev/null | tr -d '\r')
+    if [ -z "$linux" ] || [ "$linux" != "$windows" ]; then
       echo "windows-tests: tessmoor-cli.exe differs from the Linux build ($name):" >&2
       diff <(echo "$linux") <(echo "$windows") >&2 || true
       exit 1
@@ -61,7 +61,7 @@ if [ -f "$cli_exe" ]; then
   compare "all checksums" "${files[@]}"
   compare "sha256 lines" --sha256 "${files[@]}"
   linux=$("$cli_linux" - <"prüfsumme-✓.bin")
-  windows=$(cat "prüfsumme-✓.bin" | wine "$cli_exe" - | tr -d '\r')
+  windows=$(cat "prüfsumme-✓.bin" | timeout 300 wine "$cli_exe" - | tr -d '\r')  # a pipe, not a file
   [ "$linux" = "$windows" ] || { echo "windows-tests: standard input differs: $linux / $windows" >&2; exit 1; }
   echo "windows-tests: tessmoor-cli.exe under Wine prints the same checksums as the Linux build"
 fi
