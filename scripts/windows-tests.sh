@@ -16,6 +16,14 @@ fi
 cmake --preset windows-cross >/dev/null
 cmake --build --preset windows-cross
 
+# Linked statically, the programs must import only the system's own DLLs, not MinGW's runtime.
+for program in build/windows/cli/tessmoor-cli.exe; do
+  if [ -f "$program" ] && x86_64-w64-mingw32-objdump -p "$program" | grep -iE "DLL Name: lib(stdc|gcc|winpthread)"; then
+    echo "windows-tests: $program needs MinGW's runtime DLLs" >&2
+    exit 1
+  fi
+done
+
 # One private Wine prefix for every run; a persistent server makes each start of a program cheap.
 export WINEPREFIX="$root/build/windows/wine"
 export WINEDEBUG=-all
