@@ -5,6 +5,7 @@
 #include "about/UrlOpener.h"
 #include "ui_Help.h"
 
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
 
@@ -72,6 +73,7 @@ TAboutForm::TAboutForm(QWidget* mainWindow)
     QPalette memoPalette = mmo_Credits->palette();
     memoPalette.setColor(QPalette::Base, MenuBarColour(palette()));
     mmo_Credits->setPalette(memoPalette);
+    mmo_Credits->document()->setDocumentMargin(2);  // a borderless edit's narrow inner margin
 
     bbtn_Close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(bbtn_Close, &QPushButton::clicked, this, &QWidget::close);

@@ -41,7 +41,9 @@ void LoadInterfaceFont() {
 #if !defined(Q_OS_WIN) && !defined(Q_OS_DARWIN)
     if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) return;
     const QDir wineFonts(QStringLiteral("/usr/share/wine/fonts"));
-    for (const char* file : {"tahoma.ttf", "tahomabd.ttf"})
+    // Regular only: Wine's bold face is hardly bolder, while Qt's emboldening of the regular one
+    // looks like the bold Tahoma of Windows.
+    for (const char* file : {"tahoma.ttf"})
         QFontDatabase::addApplicationFont(wineFonts.filePath(QString::fromLatin1(file)));  // -1 if missing: fine
 #endif
     // Without Tahoma, a sans-serif of similar width rather than the platform's first choice.
