@@ -109,8 +109,8 @@ private:
 };
 
 // The whole source on the calling thread, one chunk at a time.
-std::uint64_t HashInline(const TByteSource& source, std::optional<std::uint64_t> total,
-                         const TChecksumOptions& options, TRunningChecksums& sums) {
+void HashInline(const TByteSource& source, std::optional<std::uint64_t> total,
+                const TChecksumOptions& options, TRunningChecksums& sums) {
     // A small file needs no megabyte of buffer; one byte more than its size lets the first read
     // see the end at once.
     const std::size_t bufferSize =
@@ -127,7 +127,6 @@ std::uint64_t HashInline(const TByteSource& source, std::optional<std::uint64_t>
         done += count;
         if (options.progress) options.progress(done, total);
     }
-    return done;
 }
 
 // The source read once into a ring of chunk buffers and hashed by several threads at a time.
@@ -150,8 +149,8 @@ public:
             rankedStreams_ = {kSHA256, kSHA1, kMD5};
     }
 
-    // Returns the number of bytes hashed; rethrows the first failure of any thread.
-    std::uint64_t Run(unsigned threadCount) {
+    // Rethrows the first failure of any thread.
+    void Run(unsigned threadCount) {
         {
             TThreads helpers(*this);
             for (unsigned i = 1; i < threadCount; ++i) helpers.Start();
@@ -160,7 +159,6 @@ public:
         ReportProgress();
         if (failure_) std::rethrow_exception(failure_);
         if (cancelled_) throw ECancelled();
-        return hashedBytes_[kMD5];
     }
 
 private:
@@ -177,8 +175,9 @@ private:
         explicit TThreads(TPipeline& pipeline) : pipeline_(pipeline) {}
         TThreads(const TThreads&) = delete;
         TThreads& operator=(const TThreads&) = delete;
+        // Work is over, or failed to start: nothing is left for the helpers either way.
         ~TThreads() {
-            if (std::uncaught_exceptions() > 0) pipeline_.Stop();
+            pipeline_.Stop();
             for (std::thread& thread : threads_) thread.join();
         }
         void Start() {
@@ -309,7 +308,7 @@ private:
         std::uint64_t done;
         {
             const std::lock_guard lock(mutex_);
-            if (stop_ && (failure_ || cancelled_)) return;
+            if (failure_ || cancelled_) return;
             done = HashedByAll();
             if (!options_.progress || done <= reportedBytes_) return;
             reportedBytes_ = done;
