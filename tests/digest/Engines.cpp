@@ -36,7 +36,11 @@ public:
     std::uint64_t CountedBytes() const override { return state_.length + state_.bufferedCount; }
     std::uint32_t BufferedCount() const override { return static_cast<std::uint32_t>(state_.bufferedCount); }
     bool BufferIsZeroPastBufferedCount() const override { return ZeroFrom(state_.blockBuffer, state_.bufferedCount); }
-    bool StateIsZero() const override { return AllZero(state_); }
+    bool StateIsZero() const override {
+        return state_.variant == TMDVariant{} && state_.blockRoutine == nullptr && state_.blockSize == 0 &&
+               AllZero(state_.chainingWords) && state_.bufferedCount == 0 && AllZero(state_.blockBuffer) &&
+               state_.length == 0;
+    }
 
 private:
     TKernel kernel_;
@@ -55,7 +59,10 @@ public:
     std::uint64_t CountedBytes() const override { return state_.length + state_.bufferedCount; }
     std::uint32_t BufferedCount() const override { return state_.bufferedCount; }
     bool BufferIsZeroPastBufferedCount() const override { return ZeroFrom(state_.blockBuffer, state_.bufferedCount); }
-    bool StateIsZero() const override { return AllZero(state_); }
+    bool StateIsZero() const override {
+        return AllZero(state_.chainingWords) && AllZero(state_.blockBuffer) && state_.bufferedCount == 0 &&
+               state_.length == 0 && state_.blockRoutine == nullptr;
+    }
 
 private:
     TKernel kernel_;
