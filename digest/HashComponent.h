@@ -13,7 +13,8 @@
 
 namespace tessmoor {
 
-// A component that may be owned by another: an owner destroys what it owns with itself.
+// A component that may be owned by another: an owner deletes what it still owns when it is
+// destroyed, so an owned component must be created with new.
 class TComponent {
 public:
     explicit TComponent(TComponent* owner = nullptr);
