@@ -50,8 +50,9 @@ QColor MenuBarColour(const QPalette& palette) {
 }  // namespace
 
 TAboutForm::TAboutForm(QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    : QWidget(mainWindow, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                              Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint) {
     setFont(WindowFont());  // before the controls exist, so that they take it on
     Ui::TAboutForm ui;
     ui.setupUi(this);
