@@ -4,6 +4,10 @@
 #include <random>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace tessmoor::test {
 
 namespace fs = std::filesystem;
@@ -34,10 +38,37 @@ TTemporaryFolder::TTemporaryFolder() {
     throw std::runtime_error("cannot create a temporary folder");
 }
 
-TTemporaryFolder::~TTemporaryFolder() {
-    std::error_code ignored;
-    fs::remove_all(AnyLengthPath(path_), ignored);
+namespace {
+
+#ifdef _WIN32
+// std::filesystem::remove_all of MinGW's libstdc++ gives up on paths beyond 260 characters.
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring path = folder + L"\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(path);
+            else
+                ::DeleteFileW(path.c_str());
+        } while (::FindNextFileW(search, &entry));
+        ::FindClose(search);
+    }
+    ::RemoveDirectoryW(folder.c_str());
 }
+#else
+void RemoveTree(const fs::path& folder) {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+#endif
+
+}  // namespace
+
+TTemporaryFolder::~TTemporaryFolder() { RemoveTree(AnyLengthPath(path_)); }
 
 std::string TTemporaryFolder::Utf8(std::string_view name) const { return Utf8FromPath(path_ / PathFromUtf8(name)); }
 
