@@ -107,8 +107,9 @@ TDigest16 FileDigestMD(const std::string& path, TMDVariant variant, std::uint32_
     TMDHashState state;
     MDHashStart(state, variant);
     try {
-        ReadFileInPieces(path, readSize,
-                         [&state](const std::uint8_t* bytes, std::uint32_t count) { MDHashFeed(state, bytes, count); });
+        ReadFileInPieces(path, readSize, [&state](const std::uint8_t* bytes, std::uint32_t count) {
+            MDHashFeed(state, bytes, count);
+        });
     } catch (...) {
         SecureZero(state);
         throw;

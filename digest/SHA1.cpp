@@ -103,8 +103,9 @@ TDigest20 FileDigestSHA1(const std::string& path, std::uint32_t readSize) {
     TSHA1HashState state;
     SHA1HashStart(state);
     try {
-        ReadFileInPieces(path, readSize,
-                         [&state](const std::uint8_t* bytes, std::uint32_t count) { SHA1HashFeed(state, bytes, count); });
+        ReadFileInPieces(path, readSize, [&state](const std::uint8_t* bytes, std::uint32_t count) {
+            SHA1HashFeed(state, bytes, count);
+        });
     } catch (...) {
         SecureZero(state);
         throw;

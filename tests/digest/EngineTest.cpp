@@ -57,7 +57,8 @@ const TSplit kSplits[] = {
 TEST_P(EveryEngineTest, PiecesGiveTheSameDigestAsOneCall) {
     const TBytes message = RandomBytes(20000);
     const TBytes expected = DigestInOneCall(Engine(), message);
-    for (const TSplit& split : kSplits) EXPECT_EQ(DigestInPieces(Engine(), message, split.pieces), expected) << split.name;
+    for (const TSplit& split : kSplits)
+        EXPECT_EQ(DigestInPieces(Engine(), message, split.pieces), expected) << split.name;
 }
 
 TEST_P(EveryEngineTest, StateCountsEveryByteAndKeepsOnlyAPartialBlock) {
@@ -226,7 +227,8 @@ TEST(CompressBlock, CompressesOneBlockAndCountsIt) {
     SHA1HashStart(sha1);
     SHA1CompressBlock(sha1, block.data());
     EXPECT_EQ(sha1.length, 64u);
-    EXPECT_EQ(Hex(DigestBytes(SHA1HashFinish(sha1))), Hex(DigestInOneCall({TAlgorithm::SHA1, TBackend::Portable}, block)));
+    EXPECT_EQ(Hex(DigestBytes(SHA1HashFinish(sha1))),
+              Hex(DigestInOneCall({TAlgorithm::SHA1, TBackend::Portable}, block)));
 }
 
 const auto kEngineName = [](const auto& info) { return info.param.Name(); };

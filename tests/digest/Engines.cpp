@@ -99,8 +99,9 @@ private:
 }  // namespace
 
 std::string TEngine::Name() const {
-    const char* algorithm = this->algorithm == TAlgorithm::MD5 ? "MD5" : this->algorithm == TAlgorithm::SHA1 ? "SHA1" : "SHA256";
-    return std::string(algorithm) + (backend == TBackend::Portable ? "_Portable" : "_ShaExtensions");
+    const char* names[] = {"MD5", "SHA1", "SHA256"};
+    return std::string(names[static_cast<int>(algorithm)]) +
+           (backend == TBackend::Portable ? "_Portable" : "_ShaExtensions");
 }
 
 TKernel TEngine::Kernel() const {
@@ -138,7 +139,8 @@ TBytes DigestInPieces(const TEngine& engine, const TBytes& message, const std::v
     run->Start();
     std::size_t done = 0;
     for (std::size_t piece = 0; done < message.size() || piece == 0; ++piece) {
-        const std::size_t size = pieces.empty() ? message.size() : std::min(pieces[piece % pieces.size()], message.size() - done);
+        const std::size_t left = message.size() - done;
+        const std::size_t size = pieces.empty() ? left : std::min(pieces[piece % pieces.size()], left);
         run->Feed(message.data() + done, static_cast<std::uint32_t>(size));
         done += size;
     }
