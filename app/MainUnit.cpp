@@ -92,11 +92,7 @@ TMainForm::TMainForm(QStringList commandLine)
     setupUi(this);
     setWindowIcon(ProgramIcon());
 
-    for (QLineEdit* field : {edit_MD5Checksum, edit_SHA1Checksum, edit_SHA256Checksum}) {
-        QPalette palette = field->palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::Midlight));
-        field->setPalette(palette);
-    }
+    UseReadOnlyFieldColours();
     bbtn_Close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton, nullptr, bbtn_Close));
     UseSharpPictures();
 
@@ -120,6 +116,21 @@ TMainForm::TMainForm(QStringList commandLine)
 }
 
 TMainForm::~TMainForm() { MainForm = nullptr; }
+
+// The checksum fields show the system's 3-D light colour, also after a change of the system's
+// colours (a dark theme, for instance).
+void TMainForm::UseReadOnlyFieldColours() {
+    for (QLineEdit* field : {edit_MD5Checksum, edit_SHA1Checksum, edit_SHA256Checksum}) {
+        QPalette colours = field->palette();
+        colours.setColor(QPalette::Base, palette().color(QPalette::Midlight));
+        field->setPalette(colours);
+    }
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) UseReadOnlyFieldColours();
+}
 
 // The layout names the pictures; here they are taken again at the screen's scale, so that they
 // stay sharp at 200 %.

@@ -62,6 +62,7 @@ signals:
     void Closed();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -69,6 +70,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void UseReadOnlyFieldColours();
     void UseSharpPictures();
     void KeepInsideScreen();
     void WidenLabelsToTheirTexts();

@@ -120,7 +120,10 @@ private slots:
         QCOMPARE(widget->toolTip(), hint);
         QCOMPARE(widget->font().family(), QStringLiteral("Tahoma"));
         if (kind.contains("button")) QCOMPARE(widget->cursor().shape(), Qt::PointingHandCursor);
-        if (kind == "read-only edit") QCOMPARE(widget->cursor().shape(), Qt::ForbiddenCursor);
+        if (kind == "read-only edit") {
+            QCOMPARE(widget->cursor().shape(), Qt::ForbiddenCursor);
+            QCOMPARE(widget->palette().color(QPalette::Base), form.palette().color(QPalette::Midlight));
+        }
     }
 
     void noOtherControls() {
