@@ -353,7 +353,13 @@ TChecksums ComputeChecksums(TInputFile& file, const TChecksumOptions& options) {
         atOpen ? std::optional<std::uint64_t>(atOpen->size) : std::nullopt;
 
     std::uint64_t done = 0;
-    const TByteSource source = [&file, &done](void* buffer, std::size_t size) {
+    const TByteSource source = [&file, &done, &atOpen](void* buffer, std::size_t size) {
+        // A file reads no further than one byte past its size at the open: a file that is still
+        // growing is reported at once instead of being followed to the end of its download.
+        if (atOpen) {
+            if (done > atOpen->size) ThrowChanged(file.Path());
+            size = static_cast<std::size_t>(std::min<std::uint64_t>(size, atOpen->size - done + 1));
+        }
         const std::size_t count = file.Read(buffer, size);
         done += count;
         return count;
