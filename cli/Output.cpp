@@ -5,8 +5,16 @@ namespace tessmoor {
 namespace {
 
 // A name holding a backslash or a line feed would break the line format: like coreutils, such
-// a line starts with a backslash and the two characters are written as escapes.
-bool NeedsEscaping(const std::string& file) { return file.find_first_of("\\\n") != std::string::npos; }
+// a line starts with a backslash and the two characters are written as escapes. On Windows the
+// backslash separates folders and no name holds a line feed, so names are written as they are.
+bool NeedsEscaping(const std::string& file) {
+#ifdef _WIN32
+    static_cast<void>(file);
+    return false;
+#else
+    return file.find_first_of("\\\n") != std::string::npos;
+#endif
+}
 
 std::string Escaped(const std::string& file) {
     std::string result;

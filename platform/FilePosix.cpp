@@ -21,15 +21,13 @@ std::int64_t ModifiedNanoseconds(const struct stat& info) {
     return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
 
-}  // namespace
+// The system's calls end a path at its first NUL byte, which would name another file.
+bool HoldsNul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
-bool FileExists(const std::string& path) {
+// Opens a regular file for reading; anything else is refused without being opened for reading.
+int OpenRegularFile(const std::string& path) {
     struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-TInputFile::TInputFile(const std::string& path) : path_(path), handle_(-1), ownsHandle_(true) {
-    struct stat info {};
+    if (HoldsNul(path)) ThrowOpenError(path, EINVAL);
     if (::stat(path.c_str(), &info) != 0) ThrowOpenError(path, errno);
     if (S_ISDIR(info.st_mode)) ThrowOpenError(path, EISDIR);
     if (!S_ISREG(info.st_mode)) throw EInOutError(OpenErrorText(path, "Not a regular file"), EINVAL);
@@ -37,14 +35,26 @@ TInputFile::TInputFile(const std::string& path) : path_(path), handle_(-1), owns
     // O_NONBLOCK keeps the open from hanging if a FIFO took the file's place after the test.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) ThrowOpenError(path, errno);
-    handle_ = fd;
-    if (::fstat(fd, &info) != 0) ThrowOpenError(path, errno);
-    if (!S_ISREG(info.st_mode)) throw EInOutError(OpenErrorText(path, "Not a regular file"), EINVAL);
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!regular) {
+        ::close(fd);
+        throw EInOutError(OpenErrorText(path, "Not a regular file"), EINVAL);
+    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 #ifdef POSIX_FADV_SEQUENTIAL
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
+    return fd;
 }
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && !HoldsNul(path) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+TInputFile::TInputFile(const std::string& path) : TInputFile(path, OpenRegularFile(path), true) {}
 
 TInputFile TInputFile::StandardInput() { return TInputFile("-", STDIN_FILENO, false); }
 

@@ -119,8 +119,13 @@ void ExpectOpenError(const std::string& path, const std::string& reasonPart) {
 }
 
 TEST_F(ChecksumsTest, AFileThatCannotBeOpenedGivesAnErrorNotADigest) {
+#ifdef _WIN32
+    ExpectOpenError((folder_ / "missing").string(), "");  // the reason is the system's own wording
+    ExpectOpenError(folder_.string(), "folder");
+#else
     ExpectOpenError((folder_ / "missing").string(), "No such file");
     ExpectOpenError(folder_.string(), "directory");
+#endif
 }
 
 #ifndef _WIN32

@@ -67,8 +67,12 @@ TEST_F(CliTest, OneAlgorithmPrintsTheChecksumFileForm) {
 }
 
 TEST(CliOutput, NamesWithBackslashOrLineFeedAreEscapedAsCoreutilsDoes) {
+#ifdef _WIN32
+    EXPECT_EQ(PlainLine("00", "C:\\data\\disk.iso"), "00  C:\\data\\disk.iso\n");  // the separator stays
+#else
     EXPECT_EQ(PlainLine("00", "a\\b\nc"), "\\00  a\\\\b\\nc\n");
     EXPECT_EQ(TaggedLine("MD5", "00", "a\nb"), "\\MD5 (a\\nb) = 00\n");
+#endif
     EXPECT_EQ(PlainLine("00", "plain name"), "00  plain name\n");
 }
 

@@ -24,6 +24,14 @@ TEST_F(FilePosixTest, RefusesFifosAndDevicesWithoutReadingThem) {
     }
 }
 
+// The system would stop at the NUL and open "existing.bin" instead.
+TEST_F(FilePosixTest, RefusesAPathHoldingANul) {
+    const std::string existing = folder.Write("existing.bin", "x");
+    const std::string path = existing + std::string("\0.txt", 5);
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_THROW(TInputFile{path}, EInOutError);
+}
+
 TEST_F(FilePosixTest, FollowsLinksToWhatTheyName) {
     const std::string target = folder.Write("target.bin", "x");
     const struct {
