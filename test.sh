@@ -12,4 +12,8 @@ fi
 cmake -S . -B build/linux-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/linux-test
 cd build/linux-test
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+status=0  # pipefail: the status of ctest, not of tee
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 | tee ctest.log || status=$?
+# ctest lists skipped tests after its summary: repeat the summary so that it closes the output.
+grep -E '^[0-9]+% tests passed' ctest.log | tail -n 1
+exit "$status"
