@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QMetaObject>
 #include <QSettings>
 #include <QWidget>
 #include <exception>
@@ -24,8 +25,10 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void ReportUnexpectedFailure(const QString& what) {
-    if (!TDialogs::AskToGoOnAfterFailure(QApplication::activeWindow(), what))
-        QCoreApplication::exit(EXIT_FAILURE);
+    if (TDialogs::AskToGoOnAfterFailure(QApplication::activeWindow(), what)) return;
+    // Queued, so that quitting works also before the event loop runs (while the main window is
+    // first shown), when an immediate exit would be ignored.
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(EXIT_FAILURE); }, Qt::QueuedConnection);
 }
 
 void KeepSettingsOffDisk() {

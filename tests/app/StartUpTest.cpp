@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <stdexcept>
 
@@ -55,6 +56,22 @@ private slots:
         // The window still works.
         form.SetPathText(path);
         QTRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
+    }
+
+    // The window is first shown before the event loop runs; choosing to quit there must still end
+    // the program once the loop starts.
+    void quittingAtAFailureBeforeTheEventLoopEndsIt() {
+        TMainForm form({"tessmoor"});
+        form.OnApplyTexts = [] { throw std::runtime_error("broken"); };
+        TDialogs::AnswerFailureReports(false);
+        form.show();
+        TDialogs::AnswerFailureReports(true);
+        QCOMPARE(TDialogs::TakeShownTexts(), QStringList{"broken"});
+        QTimer guard;  // ends a loop that nobody else ends
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(5000);
+        QCOMPARE(QCoreApplication::exec(), EXIT_FAILURE);
     }
 
     void aboutButtonAsksForTheAboutWindow() {
