@@ -66,6 +66,9 @@ private:
     TInputFile(std::string path, std::intptr_t handle, bool ownsHandle) noexcept;
     void Release() noexcept;
 
+    // -1 is both POSIX's invalid descriptor and Windows' INVALID_HANDLE_VALUE.
+    static constexpr std::intptr_t kNoHandle = -1;
+
     std::string path_;
     std::intptr_t handle_;  // file descriptor on POSIX, HANDLE on Windows
     bool ownsHandle_;

@@ -58,28 +58,9 @@ TInputFile::TInputFile(const std::string& path) : TInputFile(path, OpenRegularFi
 
 TInputFile TInputFile::StandardInput() { return TInputFile("-", STDIN_FILENO, false); }
 
-TInputFile::TInputFile(std::string path, std::intptr_t handle, bool ownsHandle) noexcept
-    : path_(std::move(path)), handle_(handle), ownsHandle_(ownsHandle) {}
-
-TInputFile::TInputFile(TInputFile&& other) noexcept
-    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)),
-      ownsHandle_(std::exchange(other.ownsHandle_, false)) {}
-
-TInputFile& TInputFile::operator=(TInputFile&& other) noexcept {
-    if (this != &other) {
-        Release();
-        path_ = std::move(other.path_);
-        handle_ = std::exchange(other.handle_, -1);
-        ownsHandle_ = std::exchange(other.ownsHandle_, false);
-    }
-    return *this;
-}
-
-TInputFile::~TInputFile() { Release(); }
-
 void TInputFile::Release() noexcept {
     if (ownsHandle_ && handle_ >= 0) ::close(static_cast<int>(handle_));
-    handle_ = -1;
+    handle_ = kNoHandle;
 }
 
 std::size_t TInputFile::Read(void* buffer, std::size_t size) {

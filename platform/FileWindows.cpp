@@ -59,7 +59,7 @@ bool FileExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-TInputFile::TInputFile(const std::string& path) : path_(path), handle_(-1), ownsHandle_(true) {
+TInputFile::TInputFile(const std::string& path) : path_(path), handle_(kNoHandle), ownsHandle_(true) {
     const std::optional<std::wstring> systemPath = SystemPath(path);
     if (!systemPath) ThrowOpenError(path, "The name is not valid UTF-8 text", ERROR_NO_UNICODE_TRANSLATION);
 
@@ -87,28 +87,9 @@ TInputFile TInputFile::StandardInput() {
     return TInputFile("-", FromHandle(::GetStdHandle(STD_INPUT_HANDLE)), false);
 }
 
-TInputFile::TInputFile(std::string path, std::intptr_t handle, bool ownsHandle) noexcept
-    : path_(std::move(path)), handle_(handle), ownsHandle_(ownsHandle) {}
-
-TInputFile::TInputFile(TInputFile&& other) noexcept
-    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)),
-      ownsHandle_(std::exchange(other.ownsHandle_, false)) {}
-
-TInputFile& TInputFile::operator=(TInputFile&& other) noexcept {
-    if (this != &other) {
-        Release();
-        path_ = std::move(other.path_);
-        handle_ = std::exchange(other.handle_, -1);
-        ownsHandle_ = std::exchange(other.ownsHandle_, false);
-    }
-    return *this;
-}
-
-TInputFile::~TInputFile() { Release(); }
-
 void TInputFile::Release() noexcept {
     if (ownsHandle_ && AsHandle(handle_) != INVALID_HANDLE_VALUE) ::CloseHandle(AsHandle(handle_));
-    handle_ = -1;
+    handle_ = kNoHandle;
 }
 
 std::size_t TInputFile::Read(void* buffer, std::size_t size) {
