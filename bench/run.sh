@@ -90,35 +90,41 @@ hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$results/hyperf
   -n sha256sum-small "cd $small && sha256sum ./*.bin" \
   >"$results/hyperfine.txt"
 
-echo "== Ratios (medians, wall time; $cores usable processors)"
+echo "== Ratios (wall time; median of the runs, and the best run; $cores usable processors)"
 python3 - "$results/hyperfine.json" "$cores" "$peak_kib" <<'EOF'
 import json, sys
-results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+results = json.load(open(sys.argv[1]))["results"]
 cores, peak_kib = int(sys.argv[2]), int(sys.argv[3])
-t = {name: r["median"] for name, r in results.items()}
+median = {r["command"]: r["median"] for r in results}
+best = {r["command"]: r["min"] for r in results}
 
-def line(text, value, goal, better_low=True):
-    met = value <= goal if better_low else value >= goal
-    sign = "<=" if better_low else ">="
-    print(f"  {text:<58} {value:7.3f}   goal {sign} {goal:<5} {'ok' if met else 'MISSED'}")
+for r in results:
+    print(f"  {r['command']:<20} median {r['median']:8.3f} s   best {r['min']:8.3f} s")
+print(f"\n  {'':<52} {'median':>7}  {'best':>7}")
 
-for name in ("tessmoor", "md5sum", "sha1sum", "sha256sum", "coreutils-three", "openssl-md5", "rhash",
-             "tessmoor-one-core", "tessmoor-portable", "portable-md5", "portable-sha1", "portable-sha256",
-             "one-md5", "one-sha1", "one-sha256", "tessmoor-small", "sha256sum-small"):
-    print(f"  {name:<20} {t[name]:8.3f} s")
-print()
-line("tessmoor / md5sum (required 0.95)", t["tessmoor"] / t["md5sum"], 0.90)
-line("coreutils three in sequence / tessmoor", t["coreutils-three"] / t["tessmoor"], 3.5, False)
-line("rhash --md5 --sha1 --sha256 / tessmoor", t["rhash"] / t["tessmoor"], 1.8, False)
-line("openssl dgst -md5 / tessmoor", t["openssl-md5"] / t["tessmoor"], 1.0, False)
-bound = max(t["portable-md5"], (t["portable-md5"] + t["portable-sha1"] + t["portable-sha256"]) / cores)
-line(f"portable / max(t_MD5, sum / {cores} cores)", t["tessmoor-portable"] / bound, 1.15)
-best = sum(min(t[n] for n in group) for group in (
-    ("md5sum", "openssl-md5", "one-md5"), ("sha1sum", "openssl-sha1", "one-sha1"),
-    ("sha256sum", "openssl-sha256", "one-sha256")))
-line("taskset -c 0 / sum of the best single-core times", t["tessmoor-one-core"] / best, 1.1)
-line("1000 x 4 KiB: tessmoor / sha256sum", t["tessmoor-small"] / t["sha256sum-small"], 1.0)
-line("peak memory (MiB)", peak_kib / 1024, 16)
+def line(text, ratio, goal, lower_is_better=True):
+    values = (ratio(median), ratio(best))
+    met = values[0] <= goal if lower_is_better else values[0] >= goal
+    sign = "<=" if lower_is_better else ">="
+    print(f"  {text:<52} {values[0]:7.3f}  {values[1]:7.3f}   goal {sign} {goal:<5} {'ok' if met else 'MISSED'}")
+
+def portable_bound(t):
+    return max(t["portable-md5"], (t["portable-md5"] + t["portable-sha1"] + t["portable-sha256"]) / cores)
+
+def best_single_core_sum(t):
+    return sum(min(t[n] for n in group) for group in (
+        ("md5sum", "openssl-md5", "one-md5"), ("sha1sum", "openssl-sha1", "one-sha1"),
+        ("sha256sum", "openssl-sha256", "one-sha256")))
+
+line("tessmoor / md5sum (required 0.95)", lambda t: t["tessmoor"] / t["md5sum"], 0.90)
+line("coreutils three in sequence / tessmoor", lambda t: t["coreutils-three"] / t["tessmoor"], 3.5, False)
+line("rhash --md5 --sha1 --sha256 / tessmoor", lambda t: t["rhash"] / t["tessmoor"], 1.8, False)
+line("openssl dgst -md5 / tessmoor", lambda t: t["openssl-md5"] / t["tessmoor"], 1.0, False)
+line(f"portable / max(t_MD5, sum / {cores} cores)", lambda t: t["tessmoor-portable"] / portable_bound(t), 1.15)
+line("taskset -c 0 / sum of best single-core times", lambda t: t["tessmoor-one-core"] / best_single_core_sum(t), 1.1)
+line("1000 x 4 KiB: tessmoor / sha256sum", lambda t: t["tessmoor-small"] / t["sha256sum-small"], 1.0)
+print(f"  {'peak memory (MiB)':<52} {peak_kib / 1024:7.2f}            goal <= 16    "
+      f"{'ok' if peak_kib < 16 * 1024 else 'MISSED'}")
 EOF
 
 echo "== Block kernels, data in the cache (16 KiB per call)"
