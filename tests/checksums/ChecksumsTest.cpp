@@ -5,12 +5,14 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "digest/Checksums.h"
 #include "platform/File.h"
+#include "EngineChecksums.h"
+#include "RandomBytes.h"
+#include "TemporaryFolder.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -19,53 +21,20 @@
 namespace tessmoor {
 namespace {
 
+using test::EngineChecksums;
+using test::RandomBytes;
+
 namespace fs = std::filesystem;
 
 class ChecksumsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("tessmoor-checksums-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& content) {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(content.data()),
-                                                    static_cast<std::streamsize>(content.size()));
-        return path.string();
+        return temporary_.Write(name, content);
     }
 
-    fs::path folder_;
+    test::TTemporaryFolder temporary_;
+    const fs::path& folder_ = temporary_.Path();
 };
-
-std::vector<std::uint8_t> RandomBytes(std::size_t size) {
-    std::mt19937 generator(static_cast<unsigned>(size));
-    std::vector<std::uint8_t> bytes(size);
-    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(generator());
-    return bytes;
-}
-
-TChecksums EngineChecksums(const std::vector<std::uint8_t>& bytes) {
-    TChecksums expected;
-    TMDHashState md5;
-    MDHashStart(md5, TMDVariant::MD5);
-    TSHA1HashState sha1;
-    SHA1HashStart(sha1);
-    TSha256Component sha256;
-    sha256.Start();
-    if (!bytes.empty()) {
-        MDHashFeed(md5, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-        SHA1HashFeed(sha1, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-        sha256.Feed(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    }
-    expected.md5 = MDHashFinish(md5);
-    expected.sha1 = SHA1HashFinish(sha1);
-    sha256.Finish(expected.sha256.data());
-    return expected;
-}
 
 TEST_F(ChecksumsTest, EqualsTheEnginesAroundChunkAndBlockBoundaries) {
     constexpr std::size_t kMiB = 1 << 20;

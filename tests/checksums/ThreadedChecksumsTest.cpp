@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <random>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -14,38 +12,18 @@
 
 #include "digest/Checksums.h"
 #include "platform/File.h"
+#include "EngineChecksums.h"
+#include "RandomBytes.h"
+#include "TemporaryFolder.h"
 
 namespace tessmoor {
 namespace {
 
+using test::EngineChecksums;
+using test::RandomBytes;
+
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 const unsigned kThreadCounts[] = {1, 2, 3, 4};
-
-std::vector<std::uint8_t> RandomBytes(std::size_t size) {
-    std::mt19937 generator(static_cast<unsigned>(size) ^ 0x5eedu);
-    std::vector<std::uint8_t> bytes(size);
-    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(generator());
-    return bytes;
-}
-
-TChecksums EngineChecksums(const std::vector<std::uint8_t>& bytes) {
-    TMDHashState md5;
-    MDHashStart(md5, TMDVariant::MD5);
-    TSHA1HashState sha1;
-    SHA1HashStart(sha1);
-    TSha256Component sha256;
-    sha256.Start();
-    if (!bytes.empty()) {
-        MDHashFeed(md5, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-        SHA1HashFeed(sha1, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-        sha256.Feed(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    }
-    TChecksums expected;
-    expected.md5 = MDHashFinish(md5);
-    expected.sha1 = SHA1HashFinish(sha1);
-    sha256.Finish(expected.sha256.data());
-    return expected;
-}
 
 // Bytes from memory, as a file or a pipe delivers them: whole requests, or pieces of any size
 // below them. It can fail or ask for a cancel once `trigger` bytes have gone out.
@@ -180,16 +158,12 @@ TEST(ThreadedChecksums, AFailingProgressHandlerStopsTheRun) {
 
 // The file routine on the threaded path: the same digests as the engines, read once.
 TEST(ThreadedChecksums, AFileGivesTheEngineDigestsWithEveryThreadCount) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("tessmoor-threaded-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const test::TTemporaryFolder folder;
     const std::vector<std::uint8_t> content = RandomBytes(5 * kMiB + 33);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+    const std::string path = folder.Write("file.bin", content);
     const TChecksums expected = EngineChecksums(content);
     for (const unsigned threads : {0u, 1u, 2u, 4u})
-        EXPECT_EQ(ComputeChecksums(path.string(), WithThreads(threads)), expected) << threads << " threads";
-    std::filesystem::remove(path);
+        EXPECT_EQ(ComputeChecksums(path, WithThreads(threads)), expected) << threads << " threads";
 }
 
 }  // namespace

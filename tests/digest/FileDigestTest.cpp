@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,39 +11,24 @@
 #include "digest/MD.h"
 #include "digest/SHA1.h"
 #include "platform/File.h"
+#include "RandomBytes.h"
+#include "TemporaryFolder.h"
 
 namespace tessmoor {
 namespace {
 
 namespace fs = std::filesystem;
+using test::RandomBytes;
 
 class FileDigestTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("tessmoor-digest-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string WriteFile(const fs::path& name, const std::vector<std::uint8_t>& content) {
-        const fs::path path = folder_ / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
-        return path.string();
+    std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& content) {
+        return temporary_.Write(name, content);
     }
 
-    fs::path folder_;
+    test::TTemporaryFolder temporary_;
+    const fs::path& folder_ = temporary_.Path();
 };
-
-std::vector<std::uint8_t> RandomBytes(std::size_t size) {
-    std::mt19937 generator(static_cast<unsigned>(size));
-    std::vector<std::uint8_t> bytes(size);
-    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(generator());
-    return bytes;
-}
 
 std::string MD5Text(const std::vector<std::uint8_t>& bytes) {
     TMDHashState state;

@@ -80,6 +80,10 @@ std::string TTemporaryFolder::Write(std::string_view name, std::string_view cont
     return Utf8FromPath(path);
 }
 
+std::string TTemporaryFolder::Write(std::string_view name, const std::vector<std::uint8_t>& content) const {
+    return Write(name, std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+}
+
 std::string TTemporaryFolder::MakeFolder(std::string_view name) const {
     const fs::path path = path_ / PathFromUtf8(name);
     fs::create_directory(AnyLengthPath(path));

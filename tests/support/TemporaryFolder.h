@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <cstdint>
 
 namespace tessmoor::test {
 
@@ -27,6 +29,7 @@ public:
     std::string Utf8(std::string_view name) const;
     // Writes a file and returns its UTF-8 path. `name` may hold folders, which must exist.
     std::string Write(std::string_view name, std::string_view content) const;
+    std::string Write(std::string_view name, const std::vector<std::uint8_t>& content) const;
     // Creates a folder and returns its UTF-8 path.
     std::string MakeFolder(std::string_view name) const;
 
