@@ -1,5 +1,7 @@
 # The Debian/Ubuntu packages each step needs; sourced by the top-level scripts.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-wine)
-TEST_PACKAGES=(libgtest-dev libgmock-dev)
+# qemu-user runs the SHA-extension kernels where the processor lacks them (qemu 8.1 and later;
+# with an older one that test reports a skip).
+TEST_PACKAGES=(libgtest-dev libgmock-dev qemu-user)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64)
 BENCH_PACKAGES=(hyperfine rhash openssl coreutils libbenchmark-dev xvfb)
