@@ -256,7 +256,8 @@ private:
     TTask NextTask() const {
         const TStream behind = StreamFurthestBehind();
         if (Hashable(behind)) return {TTaskKind::Hash, behind, nextChunk_[behind]};
-        if (!ended_ && !reading_ && chunksRead_ < nextChunk_[behind] + kRingSize) return {TTaskKind::Read, kMD5, chunksRead_};
+        if (!ended_ && !reading_ && chunksRead_ < nextChunk_[behind] + kRingSize)
+            return {TTaskKind::Read, kMD5, chunksRead_};
         for (const TStream stream : rankedStreams_)
             if (Hashable(stream)) return {TTaskKind::Hash, stream, nextChunk_[stream]};
         return {};

@@ -43,7 +43,8 @@ TESSMOOR_INLINE void RoundGroup(TRoundRegisters& r, const std::uint8_t* block, _
     if constexpr (Group < 4)
         current = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * Group)), byteSwap);
 
-    __m128i words = _mm_add_epi32(current, _mm_load_si128(reinterpret_cast<const __m128i*>(kRoundConstants + 4 * Group)));
+    const __m128i constants = _mm_load_si128(reinterpret_cast<const __m128i*>(kRoundConstants + 4 * Group));
+    __m128i words = _mm_add_epi32(current, constants);
     r.cdgh = _mm_sha256rnds2_epu32(r.cdgh, r.abef, words);
     if constexpr (Group >= 3 && Group <= 14) {
         __m128i& next = r.msg[(Group + 1) % 4];
