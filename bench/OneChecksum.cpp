@@ -1,14 +1,17 @@
 // One checksum of one file with this program's engine, read in 1 MiB pieces on one thread:
-// the single-core time of each kernel on the same file that the other tools hash.
-//   one-checksum --md5|--sha1|--sha256 FILE
-// TESSMOOR_BACKEND=portable selects the portable kernels, as for tessmoor-cli.
+// the single-core time of each kernel on the same file that the other tools hash. --all runs
+// the one-pass routine of tessmoor-cli instead; --portable uses the portable kernels on any
+// processor.
+//   one-checksum [--portable] --md5|--sha1|--sha256|--all FILE
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "digest/Checksums.h"
 #include "digest/DigestText.h"
+#include "digest/kernels/Dispatch.h"
 #include "digest/MD.h"
 #include "digest/SHA1.h"
 #include "digest/Sha256Component.h"
@@ -48,15 +51,24 @@ std::string Checksum(const std::string& algorithm, const std::string& path) {
         component.Finish(digest.data());
         return DigestTextSHA256(digest);
     }
+    if (algorithm == "--all") {
+        const TChecksums sums = ComputeChecksums(path);
+        return DigestTextMD5(sums.md5) + " " + DigestTextSHA1(sums.sha1) + " " + DigestTextSHA256(sums.sha256);
+    }
     throw std::invalid_argument("unknown algorithm " + algorithm);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: one-checksum --md5|--sha1|--sha256 FILE\n");
+    const bool portable = argc == 4 && std::string(argv[1]) == "--portable";
+    if (argc != 3 && !portable) {
+        std::fprintf(stderr, "usage: one-checksum [--portable] --md5|--sha1|--sha256|--all FILE\n");
         return 2;
+    }
+    if (portable) {
+        tessmoor::PreferPortableKernels();
+        ++argv;
     }
     try {
         std::printf("%s  %s\n", Checksum(argv[1], argv[2]).c_str(), argv[2]);

@@ -6,8 +6,8 @@
 #   BENCH_SIZE_MIB=2048 bench/run.sh
 #   BENCH_RUNS=10 bench/run.sh   # timed runs per command (default 5, after one warm-up)
 #
-# Test files go to bench/data/ (not in git). TESSMOOR_BACKEND=portable makes the programs use
-# the portable kernels on any processor; the script sets it for the "portable" rows only.
+# Test files go to bench/data/ (not in git). one-checksum --portable uses the portable kernels on
+# any processor; the "portable" rows run it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -53,8 +53,7 @@ check() {  # name expected actual
 check "tessmoor-cli MD5" "$md5" "$(tagged MD5 <<<"$ours")"
 check "tessmoor-cli SHA1" "$sha1" "$(tagged SHA1 <<<"$ours")"
 check "tessmoor-cli SHA256" "$sha256" "$(tagged SHA256 <<<"$ours")"
-portable=$(TESSMOOR_BACKEND=portable "$cli" "$big")
-check "tessmoor-cli portable" "$ours" "$portable"
+check "one-checksum --portable --all" "$md5 $sha1 $sha256" "$("$one" --portable --all "$big" | cut -d" " -f1-3)"
 check "one-checksum MD5" "$md5" "$("$one" --md5 "$big" | field)"
 check "one-checksum SHA1" "$sha1" "$("$one" --sha1 "$big" | field)"
 check "one-checksum SHA256" "$sha256" "$("$one" --sha256 "$big" | field)"
@@ -82,10 +81,10 @@ hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$results/hyperf
   -n one-sha1 "$one --sha1 $big" \
   -n one-sha256 "$one --sha256 $big" \
   -n tessmoor-one-core "taskset -c 0 $cli $big" \
-  -n tessmoor-portable "TESSMOOR_BACKEND=portable $cli $big" \
-  -n portable-md5 "TESSMOOR_BACKEND=portable $one --md5 $big" \
-  -n portable-sha1 "TESSMOOR_BACKEND=portable $one --sha1 $big" \
-  -n portable-sha256 "TESSMOOR_BACKEND=portable $one --sha256 $big" \
+  -n tessmoor-portable "$one --portable --all $big" \
+  -n portable-md5 "$one --portable --md5 $big" \
+  -n portable-sha1 "$one --portable --sha1 $big" \
+  -n portable-sha256 "$one --portable --sha256 $big" \
   -n tessmoor-small "cd $small && $cli ./*.bin" \
   -n sha256sum-small "cd $small && sha256sum ./*.bin" \
   >"$results/hyperfine.txt"

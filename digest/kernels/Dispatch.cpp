@@ -1,7 +1,6 @@
 #include "digest/kernels/Dispatch.h"
 
-#include <cstdlib>
-#include <string_view>
+#include <atomic>
 
 #if defined(TESSMOOR_X86)
 #if defined(_MSC_VER) && !defined(__clang__)
@@ -52,26 +51,18 @@ bool ProcessorHasShaExtensions() {
     return present;
 }
 
-// Benchmarks compare the backends through the same program; nothing else sets this.
-bool PortableRequested() {
-#if defined(_MSC_VER)
-    char* value = nullptr;
-    std::size_t length = 0;
-    if (_dupenv_s(&value, &length, "TESSMOOR_BACKEND") != 0 || value == nullptr) return false;
-    const bool portable = std::string_view(value) == "portable";
-    std::free(value);
-    return portable;
-#else
-    const char* value = std::getenv("TESSMOOR_BACKEND");
-    return value != nullptr && std::string_view(value) == "portable";
-#endif
+std::atomic<bool>& PortableRequested() {
+    static std::atomic<bool> requested{false};
+    return requested;
 }
 
 TBackend ChooseShaBackend() {
-    return ProcessorHasShaExtensions() && !PortableRequested() ? TBackend::ShaExtensions : TBackend::Portable;
+    return ProcessorHasShaExtensions() && !PortableRequested().load() ? TBackend::ShaExtensions : TBackend::Portable;
 }
 
 }  // namespace
+
+void PreferPortableKernels() { PortableRequested() = true; }
 
 TMd5Blocks Md5Blocks() { return Md5BlocksPortable; }
 

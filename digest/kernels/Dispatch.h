@@ -7,14 +7,17 @@ namespace tessmoor {
 
 enum class TBackend { Portable, ShaExtensions };
 
-// The best kernel for this processor, chosen on first use. For benchmarks, the environment
-// variable TESSMOOR_BACKEND=portable makes this choice the portable code on any processor.
+// The best kernel for this processor, chosen on first use.
 TMd5Blocks Md5Blocks();
 TSha1Blocks Sha1Blocks();
 TSha256Blocks Sha256Blocks();
 
 // The backend behind Sha1Blocks() and Sha256Blocks().
 TBackend ShaBackend();
+
+// For benchmarks, before the first checksum: the choice above becomes the portable code on any
+// processor.
+void PreferPortableKernels();
 
 // A given backend, for tests and benchmarks; nullptr when this processor lacks it.
 TSha1Blocks Sha1Blocks(TBackend backend);

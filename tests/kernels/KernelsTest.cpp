@@ -187,12 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Kernels, EveryKernel, ::testing::ValuesIn(kKernels),
 TEST(Dispatch, ChoosesTheSHAExtensionsWhereTheProcessorHasThem) {
     const bool present = Sha256Blocks(TBackend::ShaExtensions) != nullptr;
     EXPECT_EQ(Sha1Blocks(TBackend::ShaExtensions) != nullptr, present);
-    if (ShaBackend() == TBackend::ShaExtensions) {
-        EXPECT_TRUE(present);
-    }
-    if (present && std::getenv("TESSMOOR_BACKEND") == nullptr) {
-        EXPECT_EQ(ShaBackend(), TBackend::ShaExtensions);
-    }
+    EXPECT_EQ(ShaBackend(), present ? TBackend::ShaExtensions : TBackend::Portable);
     EXPECT_EQ(Sha1Blocks(), Sha1Blocks(ShaBackend()));
     EXPECT_EQ(Sha256Blocks(), Sha256Blocks(ShaBackend()));
 }
