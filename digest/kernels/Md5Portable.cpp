@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 
+#include "digest/kernels/ForceInline.h"
 #include "digest/kernels/Kernels.h"
 
 // Compilers reassociate the additions and put the constant back on the chain, or spill across
@@ -18,19 +19,13 @@
 #define TESSMOOR_KEEP_ORDER(value) ((void)0)
 #endif
 
-#if defined(_MSC_VER)
-#define TESSMOOR_INLINE __forceinline
-#else
-#define TESSMOOR_INLINE inline __attribute__((always_inline))
-#endif
-
 namespace tessmoor {
 
 namespace {
 
 using std::uint32_t;
 
-TESSMOOR_INLINE uint32_t LoadLittleEndian(const std::uint8_t* bytes) {
+TESSMOOR_FORCE_INLINE uint32_t LoadLittleEndian(const std::uint8_t* bytes) {
     uint32_t word;
     std::memcpy(&word, bytes, sizeof word);
     if constexpr (std::endian::native == std::endian::big)
@@ -39,7 +34,7 @@ TESSMOOR_INLINE uint32_t LoadLittleEndian(const std::uint8_t* bytes) {
 }
 
 template <int Shift>
-TESSMOOR_INLINE void StepF(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t word, uint32_t constant) {
+TESSMOOR_FORCE_INLINE void StepF(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t word, uint32_t constant) {
     a += word + constant;
     TESSMOOR_KEEP_ORDER(a);
     a += d ^ (b & (c ^ d));
@@ -47,7 +42,7 @@ TESSMOOR_INLINE void StepF(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint
 }
 
 template <int Shift>
-TESSMOOR_INLINE void StepG(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t word, uint32_t constant) {
+TESSMOOR_FORCE_INLINE void StepG(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t word, uint32_t constant) {
     a += word + constant;
     TESSMOOR_KEEP_ORDER(a);
     a += ~d & c;
@@ -57,7 +52,7 @@ TESSMOOR_INLINE void StepG(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint
 }
 
 template <int Shift>
-TESSMOOR_INLINE void StepH(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t word, uint32_t constant) {
+TESSMOOR_FORCE_INLINE void StepH(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t word, uint32_t constant) {
     a += word + constant;
     TESSMOOR_KEEP_ORDER(a);
     a += b ^ c ^ d;
@@ -65,7 +60,7 @@ TESSMOOR_INLINE void StepH(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint
 }
 
 template <int Shift>
-TESSMOOR_INLINE void StepI(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t word, uint32_t constant) {
+TESSMOOR_FORCE_INLINE void StepI(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t word, uint32_t constant) {
     a += word + constant;
     TESSMOOR_KEEP_ORDER(a);
     a += c ^ (b | ~d);

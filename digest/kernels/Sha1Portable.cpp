@@ -3,16 +3,9 @@
 #include <bit>
 #include <cstdint>
 
+#include "digest/kernels/ForceInline.h"
 #include "digest/kernels/Kernels.h"
 #include "digest/kernels/SecureZero.h"
-
-#if defined(__GNUC__) || defined(__clang__)
-#define TESSMOOR_STEP [[gnu::always_inline]] inline
-#elif defined(_MSC_VER)
-#define TESSMOOR_STEP __forceinline
-#else
-#define TESSMOOR_STEP inline
-#endif
 
 namespace tessmoor {
 
@@ -24,33 +17,33 @@ constexpr std::uint32_t kRound3 = 0x8f1bbcdcu;
 constexpr std::uint32_t kRound4 = 0xca62c1d6u;
 
 // Compilers turn this into a single byte-swapping load.
-TESSMOOR_STEP std::uint32_t LoadBigEndian32(const std::uint8_t* bytes) {
+TESSMOOR_FORCE_INLINE std::uint32_t LoadBigEndian32(const std::uint8_t* bytes) {
     return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
            std::uint32_t{bytes[3]};
 }
 
 // The schedule word of step t (16 to 79), written over the word of step t - 16.
-TESSMOOR_STEP std::uint32_t Expand(std::uint32_t (&w)[16], int t) {
+TESSMOOR_FORCE_INLINE std::uint32_t Expand(std::uint32_t (&w)[16], int t) {
     std::uint32_t& word = w[t & 15];
     word = std::rotl(w[(t - 3) & 15] ^ w[(t - 8) & 15] ^ w[(t - 14) & 15] ^ word, 1);
     return word;
 }
 
 // One step; the caller rotates the roles of the five words instead of moving them.
-TESSMOOR_STEP void StepChoose(std::uint32_t a, std::uint32_t& b, std::uint32_t c, std::uint32_t d,
+TESSMOOR_FORCE_INLINE void StepChoose(std::uint32_t a, std::uint32_t& b, std::uint32_t c, std::uint32_t d,
                               std::uint32_t& e, std::uint32_t w) {
     e += std::rotl(a, 5) + (d ^ (b & (c ^ d))) + kRound1 + w;
     b = std::rotl(b, 30);
 }
 
 template <std::uint32_t kRound>
-TESSMOOR_STEP void StepParity(std::uint32_t a, std::uint32_t& b, std::uint32_t c, std::uint32_t d,
+TESSMOOR_FORCE_INLINE void StepParity(std::uint32_t a, std::uint32_t& b, std::uint32_t c, std::uint32_t d,
                               std::uint32_t& e, std::uint32_t w) {
     e += std::rotl(a, 5) + (b ^ c ^ d) + kRound + w;
     b = std::rotl(b, 30);
 }
 
-TESSMOOR_STEP void StepMajority(std::uint32_t a, std::uint32_t& b, std::uint32_t c, std::uint32_t d,
+TESSMOOR_FORCE_INLINE void StepMajority(std::uint32_t a, std::uint32_t& b, std::uint32_t c, std::uint32_t d,
                                 std::uint32_t& e, std::uint32_t w) {
     e += std::rotl(a, 5) + ((b & c) | (d & (b | c))) + kRound3 + w;
     b = std::rotl(b, 30);

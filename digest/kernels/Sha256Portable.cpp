@@ -3,33 +3,26 @@
 #include <bit>
 #include <cstdint>
 
+#include "digest/kernels/ForceInline.h"
 #include "digest/kernels/Kernels.h"
 #include "digest/kernels/SecureZero.h"
-
-#if defined(__GNUC__) || defined(__clang__)
-#define TESSMOOR_STEP [[gnu::always_inline]] inline
-#elif defined(_MSC_VER)
-#define TESSMOOR_STEP __forceinline
-#else
-#define TESSMOOR_STEP inline
-#endif
 
 namespace tessmoor {
 
 namespace {
 
 // Compilers turn this into a single byte-swapping load.
-TESSMOOR_STEP std::uint32_t LoadBigEndian32(const std::uint8_t* bytes) {
+TESSMOOR_FORCE_INLINE std::uint32_t LoadBigEndian32(const std::uint8_t* bytes) {
     return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
            std::uint32_t{bytes[3]};
 }
 
-TESSMOOR_STEP std::uint32_t SmallSigma0(std::uint32_t x) { return std::rotr(x, 7) ^ std::rotr(x, 18) ^ (x >> 3); }
-TESSMOOR_STEP std::uint32_t SmallSigma1(std::uint32_t x) { return std::rotr(x, 17) ^ std::rotr(x, 19) ^ (x >> 10); }
+TESSMOOR_FORCE_INLINE std::uint32_t SmallSigma0(std::uint32_t x) { return std::rotr(x, 7) ^ std::rotr(x, 18) ^ (x >> 3); }
+TESSMOOR_FORCE_INLINE std::uint32_t SmallSigma1(std::uint32_t x) { return std::rotr(x, 17) ^ std::rotr(x, 19) ^ (x >> 10); }
 
 // One round; the caller rotates the roles of the eight words instead of moving them.
 // `kw` is the round constant plus the schedule word, both known ahead of the round.
-TESSMOOR_STEP void Round(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t& d,
+TESSMOOR_FORCE_INLINE void Round(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t& d,
                          std::uint32_t e, std::uint32_t f, std::uint32_t g, std::uint32_t& h, std::uint32_t kw) {
     const std::uint32_t t1 =
         h + kw + (std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25)) + (g ^ (e & (f ^ g)));

@@ -8,13 +8,8 @@
 
 #include <utility>
 
+#include "digest/kernels/ForceInline.h"
 #include "digest/kernels/Kernels.h"
-
-#if defined(_MSC_VER) && !defined(__clang__)
-#define TESSMOOR_INLINE __forceinline
-#else
-#define TESSMOOR_INLINE inline __attribute__((always_inline))
-#endif
 
 namespace tessmoor {
 
@@ -38,7 +33,7 @@ struct TRoundRegisters {
 };
 
 template <int Group>
-TESSMOOR_INLINE void RoundGroup(TRoundRegisters& r, const std::uint8_t* block, __m128i byteSwap) {
+TESSMOOR_FORCE_INLINE void RoundGroup(TRoundRegisters& r, const std::uint8_t* block, __m128i byteSwap) {
     __m128i& current = r.msg[Group % 4];
     if constexpr (Group < 4)
         current = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * Group)), byteSwap);
@@ -58,7 +53,7 @@ TESSMOOR_INLINE void RoundGroup(TRoundRegisters& r, const std::uint8_t* block, _
 }
 
 template <int... Groups>
-TESSMOOR_INLINE void AllRounds(TRoundRegisters& r, const std::uint8_t* block, __m128i byteSwap,
+TESSMOOR_FORCE_INLINE void AllRounds(TRoundRegisters& r, const std::uint8_t* block, __m128i byteSwap,
                                std::integer_sequence<int, Groups...>) {
     (RoundGroup<Groups>(r, block, byteSwap), ...);
 }
