@@ -1,4 +1,4 @@
-// The reading loop that the MD5 and SHA-1 file routines share.
+// The file routine that the MD5 and SHA-1 engines share around their own state.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,21 @@ void ReadFileInPieces(const std::string& path, std::uint32_t readSize, TFeed&& f
         count = file.Read(buffer.bytes.get(), readSize);
         if (count > 0) feed(buffer.bytes.get(), static_cast<std::uint32_t>(count));
     } while (count == readSize);
+}
+
+// Feeds the whole file into a started `state` and finishes it. A failed open or read leaves
+// with the error and the state zeroed: no partial digest outlives the call.
+template <class TState, class TFeed, class TFinish>
+auto FileDigest(TState& state, const std::string& path, std::uint32_t readSize, TFeed feed, TFinish finish) {
+    try {
+        ReadFileInPieces(path, readSize, [&state, &feed](const std::uint8_t* bytes, std::uint32_t count) {
+            feed(state, bytes, count);
+        });
+    } catch (...) {
+        SecureZero(state);
+        throw;
+    }
+    return finish(state);
 }
 
 }  // namespace tessmoor

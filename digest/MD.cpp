@@ -106,15 +106,7 @@ void MD5CompressBlock(TMDHashState& state, const std::uint8_t* block) {
 TDigest16 FileDigestMD(const std::string& path, TMDVariant variant, std::uint32_t readSize) {
     TMDHashState state;
     MDHashStart(state, variant);
-    try {
-        ReadFileInPieces(path, readSize, [&state](const std::uint8_t* bytes, std::uint32_t count) {
-            MDHashFeed(state, bytes, count);
-        });
-    } catch (...) {
-        SecureZero(state);
-        throw;
-    }
-    return MDHashFinish(state);
+    return FileDigest(state, path, readSize, MDHashFeed, MDHashFinish);
 }
 
 std::string DigestTextMD5(const TDigest16& digest) { return DigestText(digest); }

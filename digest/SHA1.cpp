@@ -102,15 +102,7 @@ void SHA1CompressBlock(TSHA1HashState& state, const std::uint8_t* block) {
 TDigest20 FileDigestSHA1(const std::string& path, std::uint32_t readSize) {
     TSHA1HashState state;
     SHA1HashStart(state);
-    try {
-        ReadFileInPieces(path, readSize, [&state](const std::uint8_t* bytes, std::uint32_t count) {
-            SHA1HashFeed(state, bytes, count);
-        });
-    } catch (...) {
-        SecureZero(state);
-        throw;
-    }
-    return SHA1HashFinish(state);
+    return FileDigest(state, path, readSize, SHA1HashFeed, SHA1HashFinish);
 }
 
 std::string DigestTextSHA1(const TDigest20& digest) { return DigestText(digest); }
