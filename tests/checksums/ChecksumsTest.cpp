@@ -11,10 +11,12 @@
 #include "digest/Checksums.h"
 #include "platform/File.h"
 #include "EngineChecksums.h"
+#include "HostileEntries.h"
 #include "RandomBytes.h"
 #include "TemporaryFolder.h"
 
 #ifndef _WIN32
+#include <climits>
 #include <sys/stat.h>
 #endif
 
@@ -124,6 +126,62 @@ TEST_F(ChecksumsTest, AFileCutShortWhileItIsReadGivesAnError) {
     TChecksumOptions options;
     options.progress = [&](std::uint64_t, std::optional<std::uint64_t>) { fs::resize_file(path, 1 << 20); };
     EXPECT_THROW(ComputeChecksums(path, options), EInOutError);
+}
+
+// Whatever the path holds, a digest is either that of the file it names or not given at all.
+TEST_F(ChecksumsTest, EntriesThatCannotBeReadGiveTheOpenErrorWithTheirReason) {
+    const std::string file = WriteFile("file.bin", RandomBytes(1000));
+    const std::string brokenLink = (folder_ / "broken.link").string();
+    fs::create_symlink(folder_ / "missing.bin", brokenLink);
+    const std::string folderLink = (folder_ / "folder.link").string();
+    fs::create_directory_symlink(folder_, folderLink);
+    const struct {
+        const char* name;
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"socket", test::MakeSocket((folder_ / "socket").string()), "Not a regular file"},
+        {"broken symbolic link", brokenLink, "No such file or directory"},
+        {"symbolic link to a folder", folderLink, "Is a directory"},
+        {"path beyond the system's limit", test::TooLongPathTo(file), "File name too long"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_FALSE(FileExists(entry.path));
+        ExpectOpenError(entry.path, entry.reason);
+    }
+}
+
+TEST_F(ChecksumsTest, AFileWithoutReadPermissionGivesTheOpenError) {
+    const std::string path = test::Unreadable(WriteFile("secret.bin", RandomBytes(1000)));
+    EXPECT_TRUE(FileExists(path));  // it is there; only reading it is refused
+    const test::TDeniedReading denied;
+    if (!denied.InForce()) GTEST_SKIP() << "this process cannot give up its right to read every file";
+    ExpectOpenError(path, "Permission denied");
+}
+
+TEST_F(ChecksumsTest, LinksAndUnusualNamesGiveTheChecksumsOfTheFileTheyName) {
+    const std::vector<std::uint8_t> content = RandomBytes(70000);
+    const TChecksums expected = EngineChecksums(content);
+    const std::string file = WriteFile("target.bin", content);
+    fs::create_symlink(file, folder_ / "absolute.link");
+    fs::create_symlink("target.bin", folder_ / "relative.link");
+    fs::create_symlink("relative.link", folder_ / "link to a link");
+    const std::string names[] = {
+        "absolute.link", "relative.link", "link to a link",
+        "Prüfsumme ✓ 日本語.iso", "  blanks  around  ", "say \"hello\".bin", "\"quoted\"",
+    };
+    for (const std::string& name : names) {
+        const std::string path = (folder_ / name).string();
+        if (!fs::is_symlink(path)) WriteFile(name, content);
+        EXPECT_TRUE(FileExists(path)) << name;
+        EXPECT_EQ(ComputeChecksums(path), expected) << name;
+    }
+    // The longest path the system takes: just under its limit, through "./" repeated.
+    std::string longest = folder_.string() + "/";
+    while (longest.size() + std::string("target.bin").size() + 2 < PATH_MAX) longest += "./";
+    longest += "target.bin";
+    EXPECT_EQ(ComputeChecksums(longest), expected) << longest.size() << " bytes";
 }
 #endif
 

@@ -1,0 +1,70 @@
+#include "HostileEntries.h"
+
+#ifndef _WIN32
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <stdexcept>
+#include <sys/fsuid.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace tessmoor::test {
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+std::string MakeSocket(const std::string& path) {
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + path);
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (socket < 0) Fail("socket");
+    const int bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::close(socket);  // the entry stays in the folder
+    if (bound != 0) Fail("bind " + path);
+    return path;
+}
+
+std::string TooLongPathTo(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    if (slash == std::string::npos) throw std::runtime_error("not an absolute path: " + file);
+    std::string path = file.substr(0, slash + 1);
+    while (path.size() + file.size() - slash <= PATH_MAX) path += "./";
+    return path + file.substr(slash + 1);
+}
+
+TDeniedReading::TDeniedReading() {
+    if (::geteuid() != 0) return;  // the mode alone refuses everyone else
+    previous_ = static_cast<uid_t>(::setfsuid(kNobody));
+    switched_ = true;
+}
+
+TDeniedReading::~TDeniedReading() {
+    if (switched_) ::setfsuid(previous_);
+}
+
+bool TDeniedReading::InForce() const {
+    // setfsuid with an invalid identity changes nothing and tells the current one.
+    return ::geteuid() != 0 || static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))) == kNobody;
+}
+
+std::string Unreadable(const std::string& file) {
+    if (::chmod(file.c_str(), 0) != 0) Fail("chmod " + file);
+    return file;
+}
+
+}  // namespace tessmoor::test
+
+#endif
