@@ -12,6 +12,13 @@
 #include "cli/Output.h"
 #include "cli/Run.h"
 
+#ifndef _WIN32
+#include <optional>
+#include <sys/stat.h>
+
+#include "HostileEntries.h"
+#endif
+
 namespace tessmoor {
 namespace {
 
@@ -164,6 +171,48 @@ TEST_F(CliTest, CoreutilsAcceptsTheOutput) {
         theirs += Shell("md5sum --tag " + path + "; sha1sum --tag " + path + "; sha256sum --tag " + path).out;
     }
     EXPECT_EQ(ours, theirs);
+}
+
+// Nothing is read from any of these; each is named with the system's reason, and the exit
+// status says that a file could not be hashed.
+TEST_F(CliTest, WhatIsNoReadableFileIsNamedWithItsReasonAndExitsWithTwo) {
+    const std::string fifo = (folder_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string brokenLink = (folder_ / "broken.link").string();
+    fs::create_symlink(folder_ / "missing.iso", brokenLink);
+    const struct {
+        const char* name;
+        std::string path;
+        std::string reason;
+        bool denied = false;
+    } cases[] = {
+        {"FIFO", fifo, "Not a regular file"},
+        {"socket", test::MakeSocket((folder_ / "socket").string()), "Not a regular file"},
+        {"character device", "/dev/zero", "Not a regular file"},
+        {"folder", folder_.string(), "Is a directory"},
+        {"broken symbolic link", brokenLink, "No such file or directory"},
+        {"path beyond the system's limit", test::TooLongPathTo(abc_), "File name too long"},
+        {"file without read permission", test::Unreadable(Write("secret.bin", "secret")), "Permission denied", true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        std::optional<test::TDeniedReading> denied;
+        if (entry.denied) denied.emplace();
+        if (denied && !denied->InForce()) continue;  // this process may read every file
+        const TResult result = RunTool({"--sha256", entry.path});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "tessmoor-cli: Unable to open file \"" + entry.path + "\": " + entry.reason + "\n");
+    }
+}
+
+TEST_F(CliTest, LinksAndUnusualNamesAreHashedLikeTheFileTheyName) {
+    fs::create_symlink(abc_, folder_ / "link to abc");
+    for (const std::string& path : {(folder_ / "link to abc").string(), Write("Prüfsumme ✓ \"x\" .txt", "abc")}) {
+        const TResult result = RunTool({"--sha256", path});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, std::string(kAbcSha256) + "  " + path + "\n");
+    }
 }
 
 TEST_F(CliTest, DashReadsStandardInput) {
