@@ -5,6 +5,7 @@
 #include "app/Dialogs.h"
 #include "app/MainUnit.h"
 #include "platform/File.h"
+#include "platform/UserConfigDirectory.h"
 #include "texts/IniFiles.h"
 #include "texts/TextTable.h"
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace tessmoor {
 
@@ -90,7 +92,20 @@ void SetText(TMainForm& main, TAboutForm& about, TTextTarget target, const QStri
 
 }  // namespace
 
-std::string InterfaceTextFilePath() { return ProgramDirectory() + std::string(kInterfaceTextFileName); }
+std::vector<std::string> InterfaceTextFolders() {
+    std::vector<std::string> folders{ProgramDirectory()};
+    if (std::string userFolder = UserConfigDirectory(); !userFolder.empty()) folders.push_back(std::move(userFolder));
+    return folders;
+}
+
+std::string InterfaceTextFilePath(const std::vector<std::string>& folders) {
+    const std::string name(kInterfaceTextFileName);
+    for (const std::string& folder : folders)
+        if (FileExists(folder + name)) return folder + name;
+    return folders.empty() ? name : folders.front() + name;
+}
+
+std::string InterfaceTextFilePath() { return InterfaceTextFilePath(InterfaceTextFolders()); }
 
 void ApplyInterfaceTexts(TMainForm& mainForm, TAboutForm& aboutForm, const std::string& path) {
     std::unique_ptr<const TIniFile> reader;  // freed on every way out
