@@ -1,11 +1,13 @@
 #include "cli/Run.h"
 
+#include "cli/FilesAhead.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "cli/Progress.h"
 #include "digest/Checksums.h"
 #include "digest/DigestText.h"
 #include "platform/File.h"
+#include "platform/Processors.h"
 
 namespace tessmoor {
 
@@ -19,6 +21,10 @@ struct TChecksumTexts {
     std::string md5, sha1, sha256;
 };
 
+TChecksumTexts TextsOf(const TChecksums& sums) {
+    return {DigestTextMD5(sums.md5), DigestTextSHA1(sums.sha1), DigestTextSHA256(sums.sha256)};
+}
+
 TChecksumTexts HashFile(const std::string& file, std::ostream& err, bool showProgress) {
     TProgressLine progressLine(err, showProgress, file);
     TChecksumOptions options;
@@ -30,7 +36,17 @@ TChecksumTexts HashFile(const std::string& file, std::ostream& err, bool showPro
     } else {
         sums = ComputeChecksums(file, options);
     }
-    return {DigestTextMD5(sums.md5), DigestTextSHA1(sums.sha1), DigestTextSHA256(sums.sha256)};
+    return TextsOf(sums);
+}
+
+// The checksums of files[index], hashed here or ahead by a helper; throws what hashing threw.
+TChecksumTexts ChecksumsOf(const std::vector<std::string>& files, std::size_t index, TFilesAhead& ahead,
+                           std::ostream& err, bool showProgress) {
+    if (std::optional<THashedAhead> hashed = ahead.Take(index)) {
+        if (!hashed->sums) throw std::runtime_error(hashed->error);
+        return TextsOf(*hashed->sums);
+    }
+    return HashFile(files[index], err, showProgress);
 }
 
 void PrintChecksums(std::ostream& out, const TCliOptions& options, const TChecksumTexts& texts,
@@ -80,9 +96,11 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     }
 
     int status = kSuccess;
-    for (const std::string& file : options.files) {
+    TFilesAhead ahead(options.files, UsableProcessorCount() - 1);
+    for (std::size_t index = 0; index < options.files.size(); ++index) {
+        const std::string& file = options.files[index];
         try {
-            const TChecksumTexts texts = HashFile(file, err, showProgress);
+            const TChecksumTexts texts = ChecksumsOf(options.files, index, ahead, err, showProgress);
             if (options.compareWith) {
                 if (!PrintComparison(out, *options.compareWith, texts)) status = kNoMatch;
             } else {

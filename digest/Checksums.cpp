@@ -23,9 +23,6 @@ constexpr std::size_t kChunkSize = std::size_t{1} << 20;
 // Chunks in memory at once: the fastest checksum may run this many minus one ahead of the
 // slowest, which keeps every thread busy while the memory stays a few megabytes.
 constexpr std::size_t kRingSize = 4;
-// Below this a file is hashed on the calling thread: starting threads would cost more than
-// they save, and a folder of small files must stay instant.
-constexpr std::uint64_t kThreadedFromSize = std::uint64_t{256} << 10;
 // Three checksums, and one more thread that mostly reads.
 constexpr unsigned kMostThreads = 4;
 
@@ -377,7 +374,7 @@ TChecksums ComputeSourceChecksums(const TByteSource& source, std::optional<std::
     TRunningChecksums sums;
     unsigned threads = std::min(options.threads, kMostThreads);
     if (threads == 0)
-        threads = total && *total < kThreadedFromSize ? 1 : std::min(UsableProcessorCount(), kMostThreads);
+        threads = total && *total < kThreadedChecksumsFromSize ? 1 : std::min(UsableProcessorCount(), kMostThreads);
     if (threads == 1)
         HashInline(source, total, options, sums);
     else

@@ -42,6 +42,10 @@ struct TChecksumOptions {
     unsigned threads = 0;
 };
 
+// Smaller files are hashed on the calling thread alone (unless the options say otherwise):
+// starting threads would cost more than they save.
+constexpr std::uint64_t kThreadedChecksumsFromSize = std::uint64_t{256} << 10;
+
 // Opens the file and hashes it once for MD5, SHA-1 and SHA-256. Throws EInOutError when it
 // cannot be opened or read, or when it changed while it was read (fewer bytes than its size
 // at the open, or another size or modification time at the end): a half-written download must
