@@ -53,16 +53,20 @@ void RunKernel(benchmark::State& state, void (*kernel)(std::uint32_t*, const std
 
 void BM_Md5Portable(benchmark::State& state) { RunKernel<4>(state, Md5BlocksPortable); }
 void BM_Sha1Portable(benchmark::State& state) { RunKernel<5>(state, Sha1Blocks(TBackend::Portable)); }
+void BM_Sha1Avx2(benchmark::State& state) { RunKernel<5>(state, Sha1Blocks(TBackend::Avx2)); }
 void BM_Sha1ShaExtensions(benchmark::State& state) { RunKernel<5>(state, Sha1Blocks(TBackend::ShaExtensions)); }
 void BM_Sha256Portable(benchmark::State& state) { RunKernel<8>(state, Sha256Blocks(TBackend::Portable)); }
+void BM_Sha256Avx2(benchmark::State& state) { RunKernel<8>(state, Sha256Blocks(TBackend::Avx2)); }
 void BM_Sha256ShaExtensions(benchmark::State& state) {
     RunKernel<8>(state, Sha256Blocks(TBackend::ShaExtensions));
 }
 
 BENCHMARK(BM_Md5Portable);
 BENCHMARK(BM_Sha1Portable);
+BENCHMARK(BM_Sha1Avx2);
 BENCHMARK(BM_Sha1ShaExtensions);
 BENCHMARK(BM_Sha256Portable);
+BENCHMARK(BM_Sha256Avx2);
 BENCHMARK(BM_Sha256ShaExtensions);
 
 #if defined(TESSMOOR_BENCH_OPENSSL)

@@ -1,6 +1,7 @@
 #include "digest/kernels/Dispatch.h"
 
 #include <atomic>
+#include <cstdint>
 
 #if defined(TESSMOOR_X86)
 #if defined(_MSC_VER) && !defined(__clang__)
@@ -42,13 +43,46 @@ bool QueryShaExtensions() {
     const bool sha = (Cpuid(7, 0).ebx >> 29) & 1;
     return ssse3 && sse41 && sha;
 }
+
+// The register state the system saves on a thread switch (XCR0): AVX needs the SSE and AVX parts.
+std::uint64_t SavedRegisterState() {
+#if defined(_MSC_VER) && !defined(__clang__)
+    return _xgetbv(0);
+#else
+    unsigned low = 0, high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    return std::uint64_t{high} << 32 | low;
+#endif
+}
+
+// AVX2 with BMI1 (ANDN) and BMI2 (RORX): leaf 7, EBX bits 5, 3 and 8; and a system that saves the
+// 256-bit registers (leaf 1, ECX bits 27 and 28, then XCR0 bits 1 and 2).
+bool QueryAvx2() {
+    if (Cpuid(0, 0).eax < 7) return false;
+    const TCpuidRegisters features = Cpuid(1, 0);
+    const bool osxsave = (features.ecx >> 27) & 1;
+    const bool avx = (features.ecx >> 28) & 1;
+    if (!osxsave || !avx || (SavedRegisterState() & 0x6) != 0x6) return false;
+    const unsigned extended = Cpuid(7, 0).ebx;
+    return ((extended >> 5) & 1) && ((extended >> 3) & 1) && ((extended >> 8) & 1);
+}
 #else
 bool QueryShaExtensions() { return false; }
+bool QueryAvx2() { return false; }
 #endif
 
 bool ProcessorHasShaExtensions() {
     static const bool present = QueryShaExtensions();
     return present;
+}
+
+bool ProcessorHasAvx2() {
+#if defined(TESSMOOR_X86_64)
+    static const bool present = QueryAvx2();
+    return present;
+#else
+    return false;
+#endif
 }
 
 std::atomic<bool>& PortableRequested() {
@@ -57,7 +91,10 @@ std::atomic<bool>& PortableRequested() {
 }
 
 TBackend ChooseShaBackend() {
-    return ProcessorHasShaExtensions() && !PortableRequested().load() ? TBackend::ShaExtensions : TBackend::Portable;
+    if (PortableRequested().load()) return TBackend::Portable;
+    if (ProcessorHasShaExtensions()) return TBackend::ShaExtensions;
+    if (ProcessorHasAvx2()) return TBackend::Avx2;
+    return TBackend::Portable;
 }
 
 }  // namespace
@@ -85,6 +122,11 @@ TSha1Blocks Sha1Blocks(TBackend backend) {
     switch (backend) {
     case TBackend::Portable:
         return Sha1BlocksPortable;
+    case TBackend::Avx2:
+#if defined(TESSMOOR_X86_64)
+        if (ProcessorHasAvx2()) return Sha1BlocksAvx2;
+#endif
+        return nullptr;
     case TBackend::ShaExtensions:
 #if defined(TESSMOOR_X86)
         if (ProcessorHasShaExtensions()) return Sha1BlocksShaExtensions;
@@ -98,6 +140,11 @@ TSha256Blocks Sha256Blocks(TBackend backend) {
     switch (backend) {
     case TBackend::Portable:
         return Sha256BlocksPortable;
+    case TBackend::Avx2:
+#if defined(TESSMOOR_X86_64)
+        if (ProcessorHasAvx2()) return Sha256BlocksAvx2;
+#endif
+        return nullptr;
     case TBackend::ShaExtensions:
 #if defined(TESSMOOR_X86)
         if (ProcessorHasShaExtensions()) return Sha256BlocksShaExtensions;

@@ -5,7 +5,7 @@
 
 namespace tessmoor {
 
-enum class TBackend { Portable, ShaExtensions };
+enum class TBackend { Portable, Avx2, ShaExtensions };
 
 // The best kernel for this processor, chosen on first use.
 TMd5Blocks Md5Blocks();

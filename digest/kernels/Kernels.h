@@ -21,6 +21,12 @@ void Sha256BlocksPortable(std::uint32_t state[8], const std::uint8_t* blocks, st
 // The x86 SHA extensions (with SSSE3 and SSE4.1): only where the dispatch has found them.
 void Sha1BlocksShaExtensions(std::uint32_t state[5], const std::uint8_t* blocks, std::size_t count);
 void Sha256BlocksShaExtensions(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
+#if defined(__x86_64__) || defined(_M_X64)
+#define TESSMOOR_X86_64 1
+// AVX2 with BMI1 and BMI2 (64-bit builds): for processors without the SHA extensions.
+void Sha1BlocksAvx2(std::uint32_t state[5], const std::uint8_t* blocks, std::size_t count);
+void Sha256BlocksAvx2(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
+#endif
 #endif
 
 }  // namespace tessmoor

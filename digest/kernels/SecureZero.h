@@ -4,20 +4,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 
 namespace tessmoor {
 
-inline void SecureZero(void* memory, std::size_t size) noexcept {
-#if defined(__GNUC__) || defined(__clang__)
-    std::memset(memory, 0, size);
-    // The barrier claims to read the memory, so the stores before it must happen.
-    asm volatile("" : : "r"(memory) : "memory");
-#else
-    volatile unsigned char* bytes = static_cast<volatile unsigned char*>(memory);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = 0;
-#endif
-}
+// Out of line on purpose: kernels built for other instruction sets include this header, and an
+// inline body could leave the linker a copy with instructions that not every processor has.
+void SecureZero(void* memory, std::size_t size) noexcept;
 
 template <class T>
 void SecureZero(T& object) noexcept {

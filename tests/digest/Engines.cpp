@@ -101,7 +101,7 @@ private:
 std::string TEngine::Name() const {
     const char* names[] = {"MD5", "SHA1", "SHA256"};
     return std::string(names[static_cast<int>(algorithm)]) +
-           (backend == TBackend::Portable ? "_Portable" : "_ShaExtensions");
+           (backend == TBackend::Portable ? "_Portable" : backend == TBackend::Avx2 ? "_Avx2" : "_ShaExtensions");
 }
 
 TKernel TEngine::Kernel() const {
@@ -116,8 +116,10 @@ TKernel TEngine::Kernel() const {
 std::vector<TEngine> EveryEngine() {
     return {{TAlgorithm::MD5, TBackend::Portable},
             {TAlgorithm::SHA1, TBackend::Portable},
+            {TAlgorithm::SHA1, TBackend::Avx2},
             {TAlgorithm::SHA1, TBackend::ShaExtensions},
             {TAlgorithm::SHA256, TBackend::Portable},
+            {TAlgorithm::SHA256, TBackend::Avx2},
             {TAlgorithm::SHA256, TBackend::ShaExtensions}};
 }
 

@@ -28,8 +28,10 @@ struct TKernelCase {
 const TKernelCase kKernels[] = {
     {"MD5_Portable", TAlgorithm::MD5, TBackend::Portable},
     {"SHA1_Portable", TAlgorithm::SHA1, TBackend::Portable},
+    {"SHA1_Avx2", TAlgorithm::SHA1, TBackend::Avx2},
     {"SHA1_ShaExtensions", TAlgorithm::SHA1, TBackend::ShaExtensions},
     {"SHA256_Portable", TAlgorithm::SHA256, TBackend::Portable},
+    {"SHA256_Avx2", TAlgorithm::SHA256, TBackend::Avx2},
     {"SHA256_ShaExtensions", TAlgorithm::SHA256, TBackend::ShaExtensions},
 };
 
@@ -184,10 +186,12 @@ TEST_P(EveryKernel, EqualsThePortableKernelOnRandomBlocks) {
 INSTANTIATE_TEST_SUITE_P(Kernels, EveryKernel, ::testing::ValuesIn(kKernels),
                          [](const ::testing::TestParamInfo<TKernelCase>& info) { return info.param.name; });
 
-TEST(Dispatch, ChoosesTheSHAExtensionsWhereTheProcessorHasThem) {
-    const bool present = Sha256Blocks(TBackend::ShaExtensions) != nullptr;
-    EXPECT_EQ(Sha1Blocks(TBackend::ShaExtensions) != nullptr, present);
-    EXPECT_EQ(ShaBackend(), present ? TBackend::ShaExtensions : TBackend::Portable);
+TEST(Dispatch, ChoosesTheFastestBackendTheProcessorHas) {
+    const bool shaExtensions = Sha256Blocks(TBackend::ShaExtensions) != nullptr;
+    const bool avx2 = Sha256Blocks(TBackend::Avx2) != nullptr;
+    EXPECT_EQ(Sha1Blocks(TBackend::ShaExtensions) != nullptr, shaExtensions);
+    EXPECT_EQ(Sha1Blocks(TBackend::Avx2) != nullptr, avx2);
+    EXPECT_EQ(ShaBackend(), shaExtensions ? TBackend::ShaExtensions : avx2 ? TBackend::Avx2 : TBackend::Portable);
     EXPECT_EQ(Sha1Blocks(), Sha1Blocks(ShaBackend()));
     EXPECT_EQ(Sha256Blocks(), Sha256Blocks(ShaBackend()));
 }

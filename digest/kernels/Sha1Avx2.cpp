@@ -1,0 +1,132 @@
+// SHA-1 (FIPS 180-1) with AVX2 and BMI2. The message schedules of two blocks are computed
+// together in vector registers, four words at a time, with the step constants added; the 80
+// steps then run in scalar code. Only called after the dispatch has seen these instructions in
+// CPUID.
+#include "digest/kernels/Avx2.h"
+#include "digest/kernels/Kernels.h"
+#include "digest/kernels/SecureZero.h"
+
+namespace tessmoor {
+
+namespace {
+
+constexpr std::uint32_t kRound1 = 0x5a827999u;
+constexpr std::uint32_t kRound2 = 0x6ed9eba1u;
+constexpr std::uint32_t kRound3 = 0x8f1bbcdcu;
+constexpr std::uint32_t kRound4 = 0xca62c1d6u;
+
+// W[t..t+3] for t from 16 to 28. W[t+3] needs W[t] from the same group: it is computed with 0 in
+// its place, then corrected.
+TESSMOOR_FORCE_INLINE __m256i NextWordsEarly(__m256i w16, __m256i w12, __m256i w8, __m256i w4) {
+    const __m256i w3 = _mm256_srli_si256(w4, 4);          // W[t-3..t-1], 0
+    const __m256i w14 = _mm256_alignr_epi8(w12, w16, 8);  // W[t-14..t-11]
+    const __m256i sum = _mm256_xor_si256(_mm256_xor_si256(w3, w8), _mm256_xor_si256(w14, w16));
+    const __m256i words = RotateLeftWords<1>(sum);
+    // W[t] = rotl1(sum[0]) belongs in W[t+3] as rotl1(W[t]) = rotl2(sum[0]).
+    return _mm256_xor_si256(words, RotateLeftWords<2>(_mm256_slli_si256(sum, 12)));
+}
+
+// From t = 32 on, W[t] = rotl2(W[t-6] ^ W[t-16] ^ W[t-28] ^ W[t-32]), which needs nothing of its
+// own group.
+TESSMOOR_FORCE_INLINE __m256i NextWordsLate(__m256i w32, __m256i w28, __m256i w16, __m256i w8, __m256i w4) {
+    const __m256i w6 = _mm256_alignr_epi8(w4, w8, 8);  // W[t-6..t-3]
+    return RotateLeftWords<2>(_mm256_xor_si256(_mm256_xor_si256(w6, w16), _mm256_xor_si256(w28, w32)));
+}
+
+TESSMOOR_FORCE_INLINE std::uint32_t StepConstant(int group) {
+    return group < 5 ? kRound1 : group < 10 ? kRound2 : group < 15 ? kRound3 : kRound4;
+}
+
+void ScheduleTwoBlocks(const std::uint8_t* first, const std::uint8_t* second, std::uint32_t (&schedules)[160]) {
+    __m256i w[20];
+    for (int group = 0; group < 20; ++group) {
+        if (group < 4)
+            w[group] = LoadWordsOfTwoBlocks(first, second, group);
+        else if (group < 8)
+            w[group] = NextWordsEarly(w[group - 4], w[group - 3], w[group - 2], w[group - 1]);
+        else
+            w[group] = NextWordsLate(w[group - 8], w[group - 7], w[group - 4], w[group - 2], w[group - 1]);
+        const __m256i constant = _mm256_set1_epi32(static_cast<int>(StepConstant(group)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(schedules + 8 * group), _mm256_add_epi32(w[group], constant));
+    }
+}
+
+// One step; the caller rotates the roles of the five words instead of moving them. `kw` is the
+// step constant plus the schedule word. Choose and majority are sums of disjoint halves.
+TESSMOOR_FORCE_INLINE void StepChoose(std::uint32_t a, std::uint32_t& b, std::uint32_t c, std::uint32_t d,
+                                      std::uint32_t& e, std::uint32_t kw) {
+    e += RotateLeft(a, 5) + (b & c) + (~b & d) + kw;
+    b = RotateLeft(b, 30);
+}
+
+TESSMOOR_FORCE_INLINE void StepParity(std::uint32_t a, std::uint32_t& b, std::uint32_t c, std::uint32_t d,
+                                      std::uint32_t& e, std::uint32_t kw) {
+    e += RotateLeft(a, 5) + (b ^ c ^ d) + kw;
+    b = RotateLeft(b, 30);
+}
+
+TESSMOOR_FORCE_INLINE void StepMajority(std::uint32_t a, std::uint32_t& b, std::uint32_t c, std::uint32_t d,
+                                        std::uint32_t& e, std::uint32_t kw) {
+    e += RotateLeft(a, 5) + (b & c) + (d & (b ^ c)) + kw;
+    b = RotateLeft(b, 30);
+}
+
+// Twenty steps with one step function. `words` is the block's first word of the segment in the
+// stored schedules: step i reads words[8 * (i / 4) + i % 4].
+template <auto Step>
+TESSMOOR_FORCE_INLINE void TwentySteps(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c, std::uint32_t& d,
+                                       std::uint32_t& e, const std::uint32_t* words) {
+    Step(a, b, c, d, e, words[0]);
+    Step(e, a, b, c, d, words[1]);
+    Step(d, e, a, b, c, words[2]);
+    Step(c, d, e, a, b, words[3]);
+    Step(b, c, d, e, a, words[8]);
+    Step(a, b, c, d, e, words[9]);
+    Step(e, a, b, c, d, words[10]);
+    Step(d, e, a, b, c, words[11]);
+    Step(c, d, e, a, b, words[16]);
+    Step(b, c, d, e, a, words[17]);
+    Step(a, b, c, d, e, words[18]);
+    Step(e, a, b, c, d, words[19]);
+    Step(d, e, a, b, c, words[24]);
+    Step(c, d, e, a, b, words[25]);
+    Step(b, c, d, e, a, words[26]);
+    Step(a, b, c, d, e, words[27]);
+    Step(e, a, b, c, d, words[32]);
+    Step(d, e, a, b, c, words[33]);
+    Step(c, d, e, a, b, words[34]);
+    Step(b, c, d, e, a, words[35]);
+}
+
+// `words` is the first of the block's words in the stored schedules.
+void CompressBlock(std::uint32_t state[5], const std::uint32_t* words) {
+    std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
+    TwentySteps<StepChoose>(a, b, c, d, e, words);
+    TwentySteps<StepParity>(a, b, c, d, e, words + 40);
+    TwentySteps<StepMajority>(a, b, c, d, e, words + 80);
+    TwentySteps<StepParity>(a, b, c, d, e, words + 120);
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+}
+
+}  // namespace
+
+void Sha1BlocksAvx2(std::uint32_t state[5], const std::uint8_t* blocks, std::size_t count) {
+    alignas(32) std::uint32_t schedules[160];
+    for (; count >= 2; count -= 2, blocks += 128) {
+        ScheduleTwoBlocks(blocks, blocks + 64, schedules);
+        CompressBlock(state, schedules);
+        CompressBlock(state, schedules + 4);
+    }
+    if (count == 1) {
+        // A last odd block fills both halves; the copy is not used.
+        ScheduleTwoBlocks(blocks, blocks, schedules);
+        CompressBlock(state, schedules);
+    }
+    SecureZero(schedules);
+}
+
+}  // namespace tessmoor

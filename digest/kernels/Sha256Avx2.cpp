@@ -1,0 +1,108 @@
+// SHA-256 (FIPS 180-4) with AVX2 and BMI2. The message schedules of two blocks are computed
+// together in vector registers, four words at a time, with the round constants added; the
+// rounds then run in scalar code, where BMI2's RORX rotates without extra moves. Only called
+// after the dispatch has seen these instructions in CPUID.
+#include "digest/kernels/Avx2.h"
+#include "digest/kernels/Kernels.h"
+#include "digest/kernels/SecureZero.h"
+#include "digest/kernels/Sha256Constants.h"
+
+namespace tessmoor {
+
+namespace {
+
+TESSMOOR_FORCE_INLINE __m256i SmallSigma0(__m256i x) {
+    return _mm256_xor_si256(_mm256_xor_si256(RotateRightWords<7>(x), RotateRightWords<18>(x)), _mm256_srli_epi32(x, 3));
+}
+
+TESSMOOR_FORCE_INLINE __m256i SmallSigma1(__m256i x) {
+    return _mm256_xor_si256(_mm256_xor_si256(RotateRightWords<17>(x), RotateRightWords<19>(x)),
+                            _mm256_srli_epi32(x, 10));
+}
+
+// W[t..t+3] from the four groups before it. W[t+2] and W[t+3] depend on W[t] and W[t+1], so
+// the σ1 part is added in two halves.
+TESSMOOR_FORCE_INLINE __m256i NextWords(__m256i w16, __m256i w12, __m256i w8, __m256i w4) {
+    const __m256i w15 = _mm256_alignr_epi8(w12, w16, 4);  // W[t-15..t-12]
+    const __m256i w7 = _mm256_alignr_epi8(w4, w8, 4);     // W[t-7..t-4]
+    __m256i words = _mm256_add_epi32(_mm256_add_epi32(w16, SmallSigma0(w15)), w7);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i w2 = _mm256_shuffle_epi32(w4, 0xfe);  // W[t-2], W[t-1] in the low two words
+    words = _mm256_add_epi32(words, _mm256_blend_epi32(zero, SmallSigma1(w2), 0x33));
+    const __m256i w0 = _mm256_shuffle_epi32(words, 0x40);  // W[t], W[t+1] in the high two words
+    return _mm256_add_epi32(words, _mm256_blend_epi32(zero, SmallSigma1(w0), 0xcc));
+}
+
+TESSMOOR_FORCE_INLINE __m256i RoundConstants(int group) {
+    return _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kSha256RoundConstants + 4 * group)));
+}
+
+void ScheduleTwoBlocks(const std::uint8_t* first, const std::uint8_t* second, std::uint32_t (&schedules)[128]) {
+    __m256i w[16];
+    for (int group = 0; group < 16; ++group) {
+        w[group] = group < 4 ? LoadWordsOfTwoBlocks(first, second, group)
+                             : NextWords(w[group - 4], w[group - 3], w[group - 2], w[group - 1]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(schedules + 8 * group),
+                           _mm256_add_epi32(w[group], RoundConstants(group)));
+    }
+}
+
+// One round; the caller rotates the roles of the eight words instead of moving them. `kw` is the
+// round constant plus the schedule word. Choose is the sum of two disjoint halves (AND and ANDN);
+// majority is b ^ ((a ^ b) & (b ^ c)), where b ^ c is the previous round's a ^ b, carried in
+// `previousAB`.
+TESSMOOR_FORCE_INLINE void Round(std::uint32_t a, std::uint32_t b, std::uint32_t& d, std::uint32_t e,
+                                 std::uint32_t f, std::uint32_t g, std::uint32_t& h, std::uint32_t kw,
+                                 std::uint32_t& previousAB) {
+    const std::uint32_t t1 = h + kw + (RotateRight(e, 6) ^ RotateRight(e, 11) ^ RotateRight(e, 25)) + (e & f) + (~e & g);
+    const std::uint32_t ab = a ^ b;
+    d += t1;
+    h = t1 + (RotateRight(a, 2) ^ RotateRight(a, 13) ^ RotateRight(a, 22)) + (b ^ (ab & previousAB));
+    previousAB = ab;
+}
+
+// `words` is the first of the block's words in the stored schedules.
+void CompressBlock(std::uint32_t state[8], const std::uint32_t* words) {
+    std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
+    // Eight rounds use two stored groups: words 0-3 and 8-11 from here.
+    std::uint32_t previousAB = b ^ c;
+    for (int t = 0; t < 64; t += 8, words += 16) {
+        Round(a, b, d, e, f, g, h, words[0], previousAB);
+        Round(h, a, c, d, e, f, g, words[1], previousAB);
+        Round(g, h, b, c, d, e, f, words[2], previousAB);
+        Round(f, g, a, b, c, d, e, words[3], previousAB);
+        Round(e, f, h, a, b, c, d, words[8], previousAB);
+        Round(d, e, g, h, a, b, c, words[9], previousAB);
+        Round(c, d, f, g, h, a, b, words[10], previousAB);
+        Round(b, c, e, f, g, h, a, words[11], previousAB);
+    }
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+    state[5] += f;
+    state[6] += g;
+    state[7] += h;
+}
+
+}  // namespace
+
+void Sha256BlocksAvx2(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count) {
+    alignas(32) std::uint32_t schedules[128];
+    for (; count >= 2; count -= 2, blocks += 128) {
+        ScheduleTwoBlocks(blocks, blocks + 64, schedules);
+        CompressBlock(state, schedules);
+        CompressBlock(state, schedules + 4);
+    }
+    if (count == 1) {
+        // A last odd block fills both halves; the copy is not used.
+        ScheduleTwoBlocks(blocks, blocks, schedules);
+        CompressBlock(state, schedules);
+    }
+    SecureZero(schedules);
+}
+
+}  // namespace tessmoor
