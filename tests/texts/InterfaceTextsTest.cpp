@@ -150,6 +150,53 @@ private slots:
         QCOMPARE(main_->edit_File->text(), checkedFile_);
     }
 
+    // Far beyond any real text file: read whole, its texts apply and every other keeps its default.
+    void aTenMegabyteFileIsReadWhole_data() {
+        using T = TTextTarget;
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<TTexts>("changed");
+        QByteArray manyLines = "[MainForm]\n";
+        while (manyLines.size() < 10'000'000) manyLines += "filler" + QByteArray::number(manyLines.size()) + "=text\n";
+        QTest::newRow("many lines, the texts at the end")
+            << manyLines + "lbl_File_Caption=Datei\n[AboutForm]\nlbl_Contact_Caption=Kontakt\n"
+            << TTexts{{T::lbl_File_Caption, "Datei"}, {T::lbl_Contact_Caption, "Kontakt"}};
+        const QByteArray longText(10'000'000, 'x');
+        QTest::newRow("one line of 10 MB") << "[MainForm]\nbbtn_About_Hint=" + longText + "\n"
+                                           << TTexts{{T::bbtn_About_Hint, longText}};
+    }
+    void aTenMegabyteFileIsReadWhole() {
+        QFETCH(QByteArray, content);
+        QFETCH(TTexts, changed);
+        folder_->Write("Tessmoor.ini", content.toStdString());
+        main_->show();
+        for (const TInterfaceText& text : kInterfaceTexts) {
+            const auto change = changed.find(text.target);
+            const QString expected = change != changed.end() ? change->second : QString::fromUtf8(text.defaultValue);
+            QVERIFY2(ShownText(*main_, *about_, text.target) == expected, text.key.data());
+        }
+        QVERIFY(TDialogs::TakeShownTexts().isEmpty());
+        QCOMPARE(main_->edit_File->text(), checkedFile_);
+    }
+
+    // Not a text file at all: nothing in it is found, so every text keeps its default; a section
+    // after the noise is still read.
+    void randomBytesGiveTheDefaults_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<TTexts>("changed");
+        for (const quint32 seed : {1u, 2u, 3u}) {
+            QByteArray noise(1 << 20, Qt::Uninitialized);
+            quint32 state = seed * 2654435761u;
+            for (char& byte : noise) {
+                state = state * 1664525u + 1013904223u;
+                byte = static_cast<char>(state >> 24);
+            }
+            QTest::addRow("noise %u", seed) << noise << TTexts{};
+            QTest::addRow("noise %u, then a section", seed)
+                << noise + "\n[MainForm]\nlbl_File_Caption=Datei\n" << TTexts{{TTextTarget::lbl_File_Caption, "Datei"}};
+        }
+    }
+    void randomBytesGiveTheDefaults() { aTenMegabyteFileIsReadWhole(); }
+
     void resultImagesCarryTheNothingToCompareHints() {
         folder_->Write("Tessmoor.ini", "[MainForm]\nimg_ResultMD5_Hint=Kein MD5\n");
         main_->show();
