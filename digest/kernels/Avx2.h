@@ -6,9 +6,11 @@
 
 #include <immintrin.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "digest/kernels/ForceInline.h"
+#include "digest/kernels/SecureZero.h"
 
 namespace tessmoor {
 // Internal linkage: these functions are compiled with instructions that not every processor
@@ -37,6 +39,24 @@ TESSMOOR_FORCE_INLINE __m256i RotateRightWords(__m256i x) {
 // The scalar rotates, here rather than std::rotl and std::rotr for the same reason.
 TESSMOOR_FORCE_INLINE std::uint32_t RotateLeft(std::uint32_t x, int bits) { return x << bits | x >> (32 - bits); }
 TESSMOOR_FORCE_INLINE std::uint32_t RotateRight(std::uint32_t x, int bits) { return x >> bits | x << (32 - bits); }
+
+// Compresses the blocks two at a time: `Schedule(first, second, schedules)` stores the schedules
+// of two blocks, `Compress(state, words)` runs one block's rounds from its first stored word.
+template <std::size_t ScheduleWords, auto Schedule, auto Compress>
+TESSMOOR_FORCE_INLINE void CompressInPairs(std::uint32_t* state, const std::uint8_t* blocks, std::size_t count) {
+    alignas(32) std::uint32_t schedules[ScheduleWords];
+    for (; count >= 2; count -= 2, blocks += 128) {
+        Schedule(blocks, blocks + 64, schedules);
+        Compress(state, schedules);
+        Compress(state, schedules + 4);
+    }
+    if (count == 1) {
+        // A last odd block fills both halves; the copy is not used.
+        Schedule(blocks, blocks, schedules);
+        Compress(state, schedules);
+    }
+    SecureZero(schedules);
+}
 
 }  // namespace
 }  // namespace tessmoor

@@ -4,16 +4,11 @@
 // CPUID.
 #include "digest/kernels/Avx2.h"
 #include "digest/kernels/Kernels.h"
-#include "digest/kernels/SecureZero.h"
+#include "digest/kernels/Sha1Constants.h"
 
 namespace tessmoor {
 
 namespace {
-
-constexpr std::uint32_t kRound1 = 0x5a827999u;
-constexpr std::uint32_t kRound2 = 0x6ed9eba1u;
-constexpr std::uint32_t kRound3 = 0x8f1bbcdcu;
-constexpr std::uint32_t kRound4 = 0xca62c1d6u;
 
 // W[t..t+3] for t from 16 to 28. W[t+3] needs W[t] from the same group: it is computed with 0 in
 // its place, then corrected.
@@ -34,10 +29,10 @@ TESSMOOR_FORCE_INLINE __m256i NextWordsLate(__m256i w32, __m256i w28, __m256i w1
 }
 
 TESSMOOR_FORCE_INLINE std::uint32_t StepConstant(int group) {
-    return group < 5 ? kRound1 : group < 10 ? kRound2 : group < 15 ? kRound3 : kRound4;
+    return group < 5 ? kSha1Round1 : group < 10 ? kSha1Round2 : group < 15 ? kSha1Round3 : kSha1Round4;
 }
 
-void ScheduleTwoBlocks(const std::uint8_t* first, const std::uint8_t* second, std::uint32_t (&schedules)[160]) {
+void ScheduleTwoBlocks(const std::uint8_t* first, const std::uint8_t* second, std::uint32_t* schedules) {
     __m256i w[20];
     for (int group = 0; group < 20; ++group) {
         if (group < 4)
@@ -115,18 +110,7 @@ void CompressBlock(std::uint32_t state[5], const std::uint32_t* words) {
 }  // namespace
 
 void Sha1BlocksAvx2(std::uint32_t state[5], const std::uint8_t* blocks, std::size_t count) {
-    alignas(32) std::uint32_t schedules[160];
-    for (; count >= 2; count -= 2, blocks += 128) {
-        ScheduleTwoBlocks(blocks, blocks + 64, schedules);
-        CompressBlock(state, schedules);
-        CompressBlock(state, schedules + 4);
-    }
-    if (count == 1) {
-        // A last odd block fills both halves; the copy is not used.
-        ScheduleTwoBlocks(blocks, blocks, schedules);
-        CompressBlock(state, schedules);
-    }
-    SecureZero(schedules);
+    CompressInPairs<160, ScheduleTwoBlocks, CompressBlock>(state, blocks, count);
 }
 
 }  // namespace tessmoor

@@ -6,15 +6,11 @@
 #include "digest/kernels/ForceInline.h"
 #include "digest/kernels/Kernels.h"
 #include "digest/kernels/SecureZero.h"
+#include "digest/kernels/Sha1Constants.h"
 
 namespace tessmoor {
 
 namespace {
-
-constexpr std::uint32_t kRound1 = 0x5a827999u;
-constexpr std::uint32_t kRound2 = 0x6ed9eba1u;
-constexpr std::uint32_t kRound3 = 0x8f1bbcdcu;
-constexpr std::uint32_t kRound4 = 0xca62c1d6u;
 
 // Compilers turn this into a single byte-swapping load.
 TESSMOOR_FORCE_INLINE std::uint32_t LoadBigEndian32(const std::uint8_t* bytes) {
@@ -32,7 +28,7 @@ TESSMOOR_FORCE_INLINE std::uint32_t Expand(std::uint32_t (&w)[16], int t) {
 // One step; the caller rotates the roles of the five words instead of moving them.
 TESSMOOR_FORCE_INLINE void StepChoose(std::uint32_t a, std::uint32_t& b, std::uint32_t c, std::uint32_t d,
                               std::uint32_t& e, std::uint32_t w) {
-    e += std::rotl(a, 5) + (d ^ (b & (c ^ d))) + kRound1 + w;
+    e += std::rotl(a, 5) + (d ^ (b & (c ^ d))) + kSha1Round1 + w;
     b = std::rotl(b, 30);
 }
 
@@ -45,7 +41,7 @@ TESSMOOR_FORCE_INLINE void StepParity(std::uint32_t a, std::uint32_t& b, std::ui
 
 TESSMOOR_FORCE_INLINE void StepMajority(std::uint32_t a, std::uint32_t& b, std::uint32_t c, std::uint32_t d,
                                 std::uint32_t& e, std::uint32_t w) {
-    e += std::rotl(a, 5) + ((b & c) | (d & (b | c))) + kRound3 + w;
+    e += std::rotl(a, 5) + ((b & c) | (d & (b | c))) + kSha1Round3 + w;
     b = std::rotl(b, 30);
 }
 
@@ -78,26 +74,26 @@ void Sha1BlocksPortable(std::uint32_t state[5], const std::uint8_t* blocks, std:
         StepChoose(c, d, e, a, b, Expand(w, 18));
         StepChoose(b, c, d, e, a, Expand(w, 19));
 
-        StepParity<kRound2>(a, b, c, d, e, Expand(w, 20));
-        StepParity<kRound2>(e, a, b, c, d, Expand(w, 21));
-        StepParity<kRound2>(d, e, a, b, c, Expand(w, 22));
-        StepParity<kRound2>(c, d, e, a, b, Expand(w, 23));
-        StepParity<kRound2>(b, c, d, e, a, Expand(w, 24));
-        StepParity<kRound2>(a, b, c, d, e, Expand(w, 25));
-        StepParity<kRound2>(e, a, b, c, d, Expand(w, 26));
-        StepParity<kRound2>(d, e, a, b, c, Expand(w, 27));
-        StepParity<kRound2>(c, d, e, a, b, Expand(w, 28));
-        StepParity<kRound2>(b, c, d, e, a, Expand(w, 29));
-        StepParity<kRound2>(a, b, c, d, e, Expand(w, 30));
-        StepParity<kRound2>(e, a, b, c, d, Expand(w, 31));
-        StepParity<kRound2>(d, e, a, b, c, Expand(w, 32));
-        StepParity<kRound2>(c, d, e, a, b, Expand(w, 33));
-        StepParity<kRound2>(b, c, d, e, a, Expand(w, 34));
-        StepParity<kRound2>(a, b, c, d, e, Expand(w, 35));
-        StepParity<kRound2>(e, a, b, c, d, Expand(w, 36));
-        StepParity<kRound2>(d, e, a, b, c, Expand(w, 37));
-        StepParity<kRound2>(c, d, e, a, b, Expand(w, 38));
-        StepParity<kRound2>(b, c, d, e, a, Expand(w, 39));
+        StepParity<kSha1Round2>(a, b, c, d, e, Expand(w, 20));
+        StepParity<kSha1Round2>(e, a, b, c, d, Expand(w, 21));
+        StepParity<kSha1Round2>(d, e, a, b, c, Expand(w, 22));
+        StepParity<kSha1Round2>(c, d, e, a, b, Expand(w, 23));
+        StepParity<kSha1Round2>(b, c, d, e, a, Expand(w, 24));
+        StepParity<kSha1Round2>(a, b, c, d, e, Expand(w, 25));
+        StepParity<kSha1Round2>(e, a, b, c, d, Expand(w, 26));
+        StepParity<kSha1Round2>(d, e, a, b, c, Expand(w, 27));
+        StepParity<kSha1Round2>(c, d, e, a, b, Expand(w, 28));
+        StepParity<kSha1Round2>(b, c, d, e, a, Expand(w, 29));
+        StepParity<kSha1Round2>(a, b, c, d, e, Expand(w, 30));
+        StepParity<kSha1Round2>(e, a, b, c, d, Expand(w, 31));
+        StepParity<kSha1Round2>(d, e, a, b, c, Expand(w, 32));
+        StepParity<kSha1Round2>(c, d, e, a, b, Expand(w, 33));
+        StepParity<kSha1Round2>(b, c, d, e, a, Expand(w, 34));
+        StepParity<kSha1Round2>(a, b, c, d, e, Expand(w, 35));
+        StepParity<kSha1Round2>(e, a, b, c, d, Expand(w, 36));
+        StepParity<kSha1Round2>(d, e, a, b, c, Expand(w, 37));
+        StepParity<kSha1Round2>(c, d, e, a, b, Expand(w, 38));
+        StepParity<kSha1Round2>(b, c, d, e, a, Expand(w, 39));
 
         StepMajority(a, b, c, d, e, Expand(w, 40));
         StepMajority(e, a, b, c, d, Expand(w, 41));
@@ -120,26 +116,26 @@ void Sha1BlocksPortable(std::uint32_t state[5], const std::uint8_t* blocks, std:
         StepMajority(c, d, e, a, b, Expand(w, 58));
         StepMajority(b, c, d, e, a, Expand(w, 59));
 
-        StepParity<kRound4>(a, b, c, d, e, Expand(w, 60));
-        StepParity<kRound4>(e, a, b, c, d, Expand(w, 61));
-        StepParity<kRound4>(d, e, a, b, c, Expand(w, 62));
-        StepParity<kRound4>(c, d, e, a, b, Expand(w, 63));
-        StepParity<kRound4>(b, c, d, e, a, Expand(w, 64));
-        StepParity<kRound4>(a, b, c, d, e, Expand(w, 65));
-        StepParity<kRound4>(e, a, b, c, d, Expand(w, 66));
-        StepParity<kRound4>(d, e, a, b, c, Expand(w, 67));
-        StepParity<kRound4>(c, d, e, a, b, Expand(w, 68));
-        StepParity<kRound4>(b, c, d, e, a, Expand(w, 69));
-        StepParity<kRound4>(a, b, c, d, e, Expand(w, 70));
-        StepParity<kRound4>(e, a, b, c, d, Expand(w, 71));
-        StepParity<kRound4>(d, e, a, b, c, Expand(w, 72));
-        StepParity<kRound4>(c, d, e, a, b, Expand(w, 73));
-        StepParity<kRound4>(b, c, d, e, a, Expand(w, 74));
-        StepParity<kRound4>(a, b, c, d, e, Expand(w, 75));
-        StepParity<kRound4>(e, a, b, c, d, Expand(w, 76));
-        StepParity<kRound4>(d, e, a, b, c, Expand(w, 77));
-        StepParity<kRound4>(c, d, e, a, b, Expand(w, 78));
-        StepParity<kRound4>(b, c, d, e, a, Expand(w, 79));
+        StepParity<kSha1Round4>(a, b, c, d, e, Expand(w, 60));
+        StepParity<kSha1Round4>(e, a, b, c, d, Expand(w, 61));
+        StepParity<kSha1Round4>(d, e, a, b, c, Expand(w, 62));
+        StepParity<kSha1Round4>(c, d, e, a, b, Expand(w, 63));
+        StepParity<kSha1Round4>(b, c, d, e, a, Expand(w, 64));
+        StepParity<kSha1Round4>(a, b, c, d, e, Expand(w, 65));
+        StepParity<kSha1Round4>(e, a, b, c, d, Expand(w, 66));
+        StepParity<kSha1Round4>(d, e, a, b, c, Expand(w, 67));
+        StepParity<kSha1Round4>(c, d, e, a, b, Expand(w, 68));
+        StepParity<kSha1Round4>(b, c, d, e, a, Expand(w, 69));
+        StepParity<kSha1Round4>(a, b, c, d, e, Expand(w, 70));
+        StepParity<kSha1Round4>(e, a, b, c, d, Expand(w, 71));
+        StepParity<kSha1Round4>(d, e, a, b, c, Expand(w, 72));
+        StepParity<kSha1Round4>(c, d, e, a, b, Expand(w, 73));
+        StepParity<kSha1Round4>(b, c, d, e, a, Expand(w, 74));
+        StepParity<kSha1Round4>(a, b, c, d, e, Expand(w, 75));
+        StepParity<kSha1Round4>(e, a, b, c, d, Expand(w, 76));
+        StepParity<kSha1Round4>(d, e, a, b, c, Expand(w, 77));
+        StepParity<kSha1Round4>(c, d, e, a, b, Expand(w, 78));
+        StepParity<kSha1Round4>(b, c, d, e, a, Expand(w, 79));
 
         state[0] += a;
         state[1] += b;

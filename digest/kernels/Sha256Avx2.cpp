@@ -4,7 +4,6 @@
 // after the dispatch has seen these instructions in CPUID.
 #include "digest/kernels/Avx2.h"
 #include "digest/kernels/Kernels.h"
-#include "digest/kernels/SecureZero.h"
 #include "digest/kernels/Sha256Constants.h"
 
 namespace tessmoor {
@@ -38,7 +37,7 @@ TESSMOOR_FORCE_INLINE __m256i RoundConstants(int group) {
         _mm_load_si128(reinterpret_cast<const __m128i*>(kSha256RoundConstants + 4 * group)));
 }
 
-void ScheduleTwoBlocks(const std::uint8_t* first, const std::uint8_t* second, std::uint32_t (&schedules)[128]) {
+void ScheduleTwoBlocks(const std::uint8_t* first, const std::uint8_t* second, std::uint32_t* schedules) {
     __m256i w[16];
     for (int group = 0; group < 16; ++group) {
         w[group] = group < 4 ? LoadWordsOfTwoBlocks(first, second, group)
@@ -55,10 +54,12 @@ void ScheduleTwoBlocks(const std::uint8_t* first, const std::uint8_t* second, st
 TESSMOOR_FORCE_INLINE void Round(std::uint32_t a, std::uint32_t b, std::uint32_t& d, std::uint32_t e,
                                  std::uint32_t f, std::uint32_t g, std::uint32_t& h, std::uint32_t kw,
                                  std::uint32_t& previousAB) {
-    const std::uint32_t t1 = h + kw + (RotateRight(e, 6) ^ RotateRight(e, 11) ^ RotateRight(e, 25)) + (e & f) + (~e & g);
+    // Parenthesised so that the values that come last along the chain from e and a are added last.
+    const std::uint32_t choose = (e & f) + (~e & g);
+    const std::uint32_t t1 = ((h + kw) + choose) + (RotateRight(e, 6) ^ RotateRight(e, 11) ^ RotateRight(e, 25));
     const std::uint32_t ab = a ^ b;
     d += t1;
-    h = t1 + (RotateRight(a, 2) ^ RotateRight(a, 13) ^ RotateRight(a, 22)) + (b ^ (ab & previousAB));
+    h = ((RotateRight(a, 2) ^ RotateRight(a, 13) ^ RotateRight(a, 22)) + (b ^ (ab & previousAB))) + t1;
     previousAB = ab;
 }
 
@@ -91,18 +92,7 @@ void CompressBlock(std::uint32_t state[8], const std::uint32_t* words) {
 }  // namespace
 
 void Sha256BlocksAvx2(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count) {
-    alignas(32) std::uint32_t schedules[128];
-    for (; count >= 2; count -= 2, blocks += 128) {
-        ScheduleTwoBlocks(blocks, blocks + 64, schedules);
-        CompressBlock(state, schedules);
-        CompressBlock(state, schedules + 4);
-    }
-    if (count == 1) {
-        // A last odd block fills both halves; the copy is not used.
-        ScheduleTwoBlocks(blocks, blocks, schedules);
-        CompressBlock(state, schedules);
-    }
-    SecureZero(schedules);
+    CompressInPairs<128, ScheduleTwoBlocks, CompressBlock>(state, blocks, count);
 }
 
 }  // namespace tessmoor
