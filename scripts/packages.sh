@@ -2,7 +2,8 @@
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-wine)
 # qemu-user runs the SHA-extension kernels where the processor lacks them (qemu 8.1 and later;
 # with an older one that test reports a skip).
-TEST_PACKAGES=(libgtest-dev libgmock-dev qemu-user)
+# clang and its runtime libraries build the libFuzzer targets (scripts/fuzz-tests.sh).
+TEST_PACKAGES=(libgtest-dev libgmock-dev qemu-user clang libclang-rt-14-dev)
 # scripts/package-tests.sh: the Debian package, its desktop entry, AppStream data and manual pages.
 TEST_PACKAGES+=(dpkg-dev file desktop-file-utils appstream lintian man-db groff-base unzip)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64)
