@@ -19,6 +19,18 @@ fail() {
   exit 1
 }
 step() { echo "== package-tests: $*"; }
+# Runs a command with its output kept back, and shows that output only when it fails.
+quietly() {
+  local log
+  log=$(mktemp)
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    fail "$*"
+  fi
+  rm -f "$log"
+}
+trap 'echo "package-tests: FAILED: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 # --- Tools ------------------------------------------------------------------------------------
 missing=()
@@ -37,19 +49,22 @@ fi
 
 scratch=$(mktemp -d)
 app_pid=""
+package_installed=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  # A run that fails half-way leaves no package behind.
+  [ -n "$package_installed" ] && "${as_root[@]}" dpkg --purge tessmoor >/dev/null 2>&1 || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 
 # --- Build and install into a staging folder --------------------------------------------------
 step "building a Release tree in build/package"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DTESSMOOR_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 >/dev/null
+quietly cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DTESSMOOR_TESTS=OFF
+quietly cmake --build "$build" -j2
 staging=$scratch/staging
-DESTDIR=$staging cmake --install "$build" >/dev/null
+quietly env DESTDIR="$staging" cmake --install "$build"
 
 step "checking the installed layout"
 usr=$staging/usr
@@ -91,7 +106,7 @@ done
 # --- The Debian package ------------------------------------------------------------------------
 step "building the Debian package"
 rm -f "$build"/tessmoor_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
+quietly cpack -G DEB -B "$build" --config "$build/CPackConfig.cmake"
 debs=("$build"/tessmoor_*.deb)
 [ -f "${debs[0]}" ] && [ ${#debs[@]} -eq 1 ] || fail "cpack made no single .deb"
 deb=${debs[0]}
@@ -113,6 +128,7 @@ if command -v apt-get >/dev/null; then
 else
   "${as_root[@]}" dpkg -i "$deb" >/dev/null || fail "dpkg could not install $deb"
 fi
+package_installed=yes
 installed_files=$(dpkg -L tessmoor)
 for path in /usr/bin/tessmoor /usr/bin/tessmoor-cli /usr/share/applications/io.github.tessmoor.Tessmoor.desktop \
             /usr/share/metainfo/io.github.tessmoor.Tessmoor.metainfo.xml /usr/share/icons/hicolor/scalable/apps/tessmoor.svg; do
@@ -163,6 +179,7 @@ man -w tessmoor-cli >/dev/null 2>&1 || [ ! -f /usr/share/man/man1/tessmoor-cli.1
 
 step "removing the package"
 "${as_root[@]}" dpkg --purge tessmoor >/dev/null || fail "dpkg --purge tessmoor"
+package_installed=""
 ! dpkg-query -W -f='${Status}' tessmoor 2>/dev/null | grep -q "install ok" || fail "tessmoor is still installed"
 while IFS= read -r path; do
   [ -d "$path" ] && continue  # shared folders such as /usr/bin stay
@@ -174,11 +191,11 @@ done <<<"$installed_files"
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   step "packing the Windows portable ZIP of the cross build in build/package-windows"
   windows=$root/build/package-windows
-  cmake -S . -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DTESSMOOR_TESTS=OFF >/dev/null
-  cmake --build "$windows" -j2 >/dev/null
+  quietly cmake -S . -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DTESSMOOR_TESTS=OFF
+  quietly cmake --build "$windows" -j2
   rm -f "$windows"/Tessmoor-*.zip
-  (cd "$windows" && cpack -G ZIP >/dev/null)
+  quietly cpack -G ZIP -B "$windows" --config "$windows/CPackConfig.cmake"
   zips=("$windows"/Tessmoor-*-windows-x64.zip)
   [ -f "${zips[0]}" ] || fail "cpack made no ZIP"
   content=$(unzip -Z1 "${zips[0]}" | sort | tr '\n' ' ')
