@@ -4,6 +4,8 @@
 #                    core, the console program and the window tests (offscreen);
 #   thread-sanitize  ThreadSanitizer on the Qt-free core and its threaded tests (Debian's Qt is
 #                    not built for it and would report races of its own).
+# UBSan's vptr check is off: the tests that make every open fail use up the descriptors, and the
+# check needs one to probe memory, so it reports sound objects as broken.
 # Tests labelled "slow" (the file beyond 4 GiB) run in the ordinary build only. Installs
 # nothing: the packages are in scripts/packages.sh. Exits non-zero at the first failure.
 set -euo pipefail
