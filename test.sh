@@ -1,19 +1,46 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the Windows build under Wine first, then the Linux build.
-set -euo pipefail
+# Builds everything and runs every test, stage after stage: the Windows build under Wine, the
+# Linux build, the sanitizer builds, the bounded fuzz runs, and the Debian package installed and
+# removed. Every stage runs even when an earlier one failed; the summary at the end names each
+# stage's outcome, and the exit status is non-zero when any failed.
+set -uo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" || exit 1
 
-if [ -x scripts/windows-tests.sh ]; then
-  scripts/windows-tests.sh
+linux_tests() {
+  rm -f build/linux-test/ctest.log
+  cmake -S . -B build/linux-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+    cmake --build build/linux-test &&
+    (cd build/linux-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 | tee ctest.log)
+}
+
+outcomes=()
+failed=0
+stage() {  # name command...
+  local name=$1 start=$SECONDS
+  shift
+  echo "===== $name"
+  if "$@"; then
+    outcomes+=("passed  $name ($((SECONDS - start)) s)")
+  else
+    outcomes+=("FAILED  $name ($((SECONDS - start)) s)")
+    failed=1
+  fi
+}
+
+stage "Windows build under Wine" scripts/windows-tests.sh
+stage "Linux build" linux_tests
+stage "Sanitizers" scripts/sanitizer-tests.sh
+stage "Fuzzing" scripts/fuzz-tests.sh
+stage "Debian package" scripts/package-tests.sh
+
+echo "===== Summary"
+printf '  %s\n' "${outcomes[@]}"
+# ctest lists skipped tests after its summary line: the Linux build's line is repeated here.
+grep -hE '^[0-9]+% tests passed' build/linux-test/ctest.log 2>/dev/null | tail -n 1
+if [ "$failed" -ne 0 ]; then
+  echo "Some stages FAILED"
+  exit 1
 fi
-
-cmake -S . -B build/linux-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/linux-test
-cd build/linux-test
-status=0  # pipefail: the status of ctest, not of tee
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 | tee ctest.log || status=$?
-# ctest lists skipped tests after its summary: repeat the summary so that it closes the output.
-grep -E '^[0-9]+% tests passed' ctest.log | tail -n 1
-exit "$status"
+echo "All stages passed"

@@ -16,6 +16,8 @@ int main(int argc, char* argv[]) {
     KeepSettingsOffDisk();
     TApplication application(argc, argv);
     TApplication::setWindowIcon(ProgramIcon());
+    // Lets Wayland desktops match the window with its menu entry.
+    TApplication::setDesktopFileName(QStringLiteral("io.github.tessmoor.Tessmoor"));
     LoadInterfaceFont();
     try {
         TMainForm mainForm;

@@ -1,9 +1,15 @@
 #include "Fixtures.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
+#include <QWindow>
 #include <map>
 #include <stdexcept>
 
@@ -75,6 +81,25 @@ QStringList TestNames() {
     QStringList names;
     for (const auto& [name, factory] : Registry()) names << name;
     return names;
+}
+
+bool DropOn(TMainForm& form, const QWidget* target, const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    data.setText(urls.first().toString());  // as file managers offer it too
+    const QPoint at = target->mapTo(&form, target->rect().center());
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+
+    QWindow* window = form.windowHandle();
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
 }
 
 }  // namespace tessmoor::tests

@@ -6,11 +6,13 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
 class QLabel;
+class QWidget;
 
 namespace tessmoor {
 class TMainForm;
@@ -40,6 +42,11 @@ QByteArray PatternContent(int size);
 
 // Shows the window and waits until it is on the (offscreen) screen.
 bool ShowAndWait(TMainForm& form);
+
+// Sends a drag and a drop of the paths to the window's platform window at the centre of `target`,
+// as a file manager does, so that Qt picks the widget that receives them. True when the drop
+// was taken.
+bool DropOn(TMainForm& form, const QWidget* target, const QStringList& paths);
 
 // True when the image shows a copy of the holder's picture.
 bool ShowsPictureOf(const QLabel* image, const QLabel* holder);

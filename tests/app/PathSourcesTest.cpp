@@ -2,11 +2,8 @@
 // the window, typing. Each ends in the file's checksums.
 #include <QDir>
 #include <QFileDialog>
-#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
-#include <QUrl>
-#include <QWindow>
 
 #include "Fixtures.h"
 #include "app/Dialogs.h"
@@ -17,27 +14,6 @@ namespace tessmoor::tests {
 namespace {
 
 const QByteArray kContent = "The quick brown fox jumps over the lazy dog";
-
-// Sends a drag and a drop to the window's platform window at the centre of `target`, so that Qt
-// picks the widget that receives them, as it does for a real drag. True when the drop was taken.
-bool DropOn(TMainForm& form, const QWidget* target, const QStringList& paths) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-    data.setUrls(urls);
-    data.setText(urls.first().toString());  // as file managers offer it too
-    const QPoint at = target->mapTo(&form, target->rect().center());
-    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-
-    QWindow* window = form.windowHandle();
-    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &enter);
-    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &move);
-    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &drop);
-    return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
-}
 
 }  // namespace
 

@@ -1,12 +1,6 @@
 #include "Window.h"
 
-#include <QCoreApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
-#include <QMimeData>
-#include <QUrl>
-#include <QWindow>
 #include <stdexcept>
 
 #include "app/MainUnit.h"
@@ -24,24 +18,6 @@ QByteArray SparseContent(const QByteArray& head, qint64 size) {
     QByteArray content(size, '\0');
     content.replace(0, head.size(), head);
     return content;
-}
-
-bool DropOn(TMainForm& form, const QWidget* target, const QStringList& paths) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-    data.setUrls(urls);
-    const QPoint at = target->mapTo(&form, target->rect().center());
-    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-
-    QWindow* window = form.windowHandle();
-    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &enter);
-    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &move);
-    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &drop);
-    return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
 }
 
 bool AllChecksumFieldsEmpty(const TMainForm& form) {

@@ -1,6 +1,6 @@
 // What the reliability tests of the window share: files that are cheap to make but slow to hash,
-// the drop of a path as the system delivers it, and the check that the window never shows the
-// checksums of anything but the path in its path field.
+// and the check that the window never shows the checksums of anything but the path in its path
+// field.
 #pragma once
 
 #include <QByteArray>
@@ -20,10 +20,6 @@ namespace tessmoor::tests {
 QString WriteSparseFile(const TScratch& scratch, const QString& name, const QByteArray& head, qint64 size);
 // The same content in memory, for the reference checksums.
 QByteArray SparseContent(const QByteArray& head, qint64 size);
-
-// Drags the paths onto the window's platform window at the centre of `target`, as a file
-// manager does, so that Qt chooses the widget that takes the drop. True when it was taken.
-bool DropOn(TMainForm& form, const QWidget* target, const QStringList& paths);
 
 // The reference checksums of the files a test may name, by path.
 using TReferences = QHash<QString, TReference>;
