@@ -1,6 +1,7 @@
 #include "cli/FilesAhead.h"
 
 #include <exception>
+#include <utility>
 
 #include "platform/File.h"
 
