@@ -35,10 +35,28 @@ stage "Sanitizers" scripts/sanitizer-tests.sh
 stage "Fuzzing" scripts/fuzz-tests.sh
 stage "Debian package" scripts/package-tests.sh
 
+# Says in one line how the SHA-extension kernels were checked: natively, in every build, on a
+# processor that has the extensions; else in the Linux build under an emulator that has them; else
+# not at all.
+sha_extension_coverage() {
+  local tests=build/linux-test/tests/kernels/kernels_tests
+  [ -x "$tests" ] || return 0
+  local native=0
+  "$tests" --require-sha-extensions --gtest_filter=-* >/dev/null 2>&1 || native=$?
+  if [ "$native" -eq 0 ]; then
+    echo "SHA-extension kernels: run natively on this processor, in every build"
+  elif grep -qE 'kernels_sha_extensions_emulated \.+ +Passed' build/linux-test/ctest.log 2>/dev/null; then
+    echo "SHA-extension kernels: this processor lacks them; run under qemu-x86_64 in the Linux build"
+  else
+    echo "SHA-extension kernels: NOT CHECKED: this processor lacks them and no emulator here runs them"
+  fi
+}
+
 echo "===== Summary"
 printf '  %s\n' "${outcomes[@]}"
 # ctest lists skipped tests after its summary line: the Linux build's line is repeated here.
 grep -hE '^[0-9]+% tests passed' build/linux-test/ctest.log 2>/dev/null | tail -n 1
+sha_extension_coverage
 if [ "$failed" -ne 0 ]; then
   echo "Some stages FAILED"
   exit 1
