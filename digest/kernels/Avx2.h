@@ -12,6 +12,14 @@
 #include "digest/kernels/ForceInline.h"
 #include "digest/kernels/SecureZero.h"
 
+// Compilers reassociate sums and move a value that arrives late along a round's dependency chain
+// to the front. An empty asm that claims to change the value emits nothing but keeps our order.
+#if defined(__GNUC__) || defined(__clang__)
+#define TESSMOOR_KEEP_ORDER(value) __asm__("" : "+r"(value))
+#else
+#define TESSMOOR_KEEP_ORDER(value) ((void)0)
+#endif
+
 namespace tessmoor {
 // Internal linkage: these functions are compiled with instructions that not every processor
 // has, so no other file may end up calling a copy of them.
@@ -40,20 +48,40 @@ TESSMOOR_FORCE_INLINE __m256i RotateRightWords(__m256i x) {
 TESSMOOR_FORCE_INLINE std::uint32_t RotateLeft(std::uint32_t x, int bits) { return x << bits | x >> (32 - bits); }
 TESSMOOR_FORCE_INLINE std::uint32_t RotateRight(std::uint32_t x, int bits) { return x >> bits | x << (32 - bits); }
 
-// Compresses the blocks two at a time: `Schedule(first, second, schedules)` stores the schedules
-// of two blocks, `Compress(state, words)` runs one block's rounds from its first stored word.
-template <std::size_t ScheduleWords, auto Schedule, auto Compress>
+// Compresses the blocks two at a time in a software pipeline: while the scalar rounds of the
+// current two blocks run from their stored schedules, the vector unit computes the schedules of
+// the next two into the other buffer. Both units work side by side, and every stored word has
+// long left the store buffer when a round reads it.
+//
+// `TKernel` provides:
+//   kScheduleWords         words of the two blocks' stored schedules;
+//   TScheduler(first, second, schedules)
+//                          computes the schedules of two blocks into `schedules`, group by group;
+//                          ScheduleAll() does every group at once;
+//   Compress<Half>(state, schedules, scheduler)
+//                          the rounds of the first (Half 0) or second (Half 1) of the two blocks,
+//                          with the scheduler's groups of that half computed among them.
+template <class TKernel>
 TESSMOOR_FORCE_INLINE void CompressInPairs(std::uint32_t* state, const std::uint8_t* blocks, std::size_t count) {
-    alignas(32) std::uint32_t schedules[ScheduleWords];
-    for (; count >= 2; count -= 2, blocks += 128) {
-        Schedule(blocks, blocks + 64, schedules);
-        Compress(state, schedules);
-        Compress(state, schedules + 4);
-    }
-    if (count == 1) {
-        // A last odd block fills both halves; the copy is not used.
-        Schedule(blocks, blocks, schedules);
-        Compress(state, schedules);
+    if (count == 0) return;
+    using TScheduler = typename TKernel::TScheduler;
+    alignas(32) std::uint32_t schedules[2][TKernel::kScheduleWords];
+    // A last odd block fills both halves; the copy is not used.
+    TScheduler(blocks, count >= 2 ? blocks + 64 : blocks, schedules[0]).ScheduleAll();
+    for (int current = 0;; current ^= 1) {
+        const std::size_t inThisStep = count >= 2 ? 2 : 1;
+        const std::uint8_t* next = blocks + 64 * inThisStep;
+        const std::size_t remaining = count - inThisStep;
+        // With nothing left, the last blocks are scheduled again, unused: one branch fewer.
+        const std::uint8_t* nextFirst = remaining >= 1 ? next : blocks;
+        const std::uint8_t* nextSecond = remaining >= 2 ? next + 64 : nextFirst;
+        TScheduler scheduler(nextFirst, nextSecond, schedules[current ^ 1]);
+        TKernel::template Compress<0>(state, schedules[current], scheduler);
+        if (inThisStep == 1) break;
+        TKernel::template Compress<1>(state, schedules[current], scheduler);
+        if (remaining == 0) break;
+        count = remaining;
+        blocks = next;
     }
     SecureZero(schedules);
 }

@@ -1,7 +1,7 @@
 // SHA-256 (FIPS 180-4) with AVX2 and BMI2. The message schedules of two blocks are computed
-// together in vector registers, four words at a time, with the round constants added; the
-// rounds then run in scalar code, where BMI2's RORX rotates without extra moves. Only called
-// after the dispatch has seen these instructions in CPUID.
+// together in vector registers, four words at a time, with the round constants added, while the
+// scalar rounds of the two blocks before them run; RORX and ANDN keep the rounds free of moves.
+// Only called after the dispatch has seen these instructions in CPUID.
 #include "digest/kernels/Avx2.h"
 #include "digest/kernels/Kernels.h"
 #include "digest/kernels/Sha256Constants.h"
@@ -37,15 +37,34 @@ TESSMOOR_FORCE_INLINE __m256i RoundConstants(int group) {
         _mm_load_si128(reinterpret_cast<const __m128i*>(kSha256RoundConstants + 4 * group)));
 }
 
-void ScheduleTwoBlocks(const std::uint8_t* first, const std::uint8_t* second, std::uint32_t* schedules) {
-    __m256i w[16];
-    for (int group = 0; group < 16; ++group) {
-        w[group] = group < 4 ? LoadWordsOfTwoBlocks(first, second, group)
-                             : NextWords(w[group - 4], w[group - 3], w[group - 2], w[group - 1]);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(schedules + 8 * group),
-                           _mm256_add_epi32(w[group], RoundConstants(group)));
+// The schedules of two blocks, 16 groups of four words each, computed in order.
+class TScheduler {
+public:
+    TESSMOOR_FORCE_INLINE TScheduler(const std::uint8_t* first, const std::uint8_t* second, std::uint32_t* schedules)
+        : first_(first), second_(second), schedules_(schedules) {}
+
+    // Stores group `group` (the next one) of both blocks with the round constants added.
+    TESSMOOR_FORCE_INLINE void Step(int group) {
+        const __m256i words = group < 4 ? LoadWordsOfTwoBlocks(first_, second_, group) : NextWords(w16_, w12_, w8_, w4_);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(schedules_ + 8 * group),
+                           _mm256_add_epi32(words, RoundConstants(group)));
+        w16_ = w12_;
+        w12_ = w8_;
+        w8_ = w4_;
+        w4_ = words;
     }
-}
+
+    TESSMOOR_FORCE_INLINE void ScheduleAll() {
+        for (int group = 0; group < 16; ++group) Step(group);
+    }
+
+private:
+    const std::uint8_t* first_;
+    const std::uint8_t* second_;
+    std::uint32_t* schedules_;
+    // The last four groups, the oldest first.
+    __m256i w16_ = _mm256_setzero_si256(), w12_ = w16_, w8_ = w16_, w4_ = w16_;
+};
 
 // One round; the caller rotates the roles of the eight words instead of moving them. `kw` is the
 // round constant plus the schedule word. Choose is the sum of two disjoint halves (AND and ANDN);
@@ -63,36 +82,45 @@ TESSMOOR_FORCE_INLINE void Round(std::uint32_t a, std::uint32_t b, std::uint32_t
     previousAB = ab;
 }
 
-// `words` is the first of the block's words in the stored schedules.
-void CompressBlock(std::uint32_t state[8], const std::uint32_t* words) {
-    std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
-    // Eight rounds use two stored groups: words 0-3 and 8-11 from here.
-    std::uint32_t previousAB = b ^ c;
-    for (int t = 0; t < 64; t += 8, words += 16) {
-        Round(a, b, d, e, f, g, h, words[0], previousAB);
-        Round(h, a, c, d, e, f, g, words[1], previousAB);
-        Round(g, h, b, c, d, e, f, words[2], previousAB);
-        Round(f, g, a, b, c, d, e, words[3], previousAB);
-        Round(e, f, h, a, b, c, d, words[8], previousAB);
-        Round(d, e, g, h, a, b, c, words[9], previousAB);
-        Round(c, d, f, g, h, a, b, words[10], previousAB);
-        Round(b, c, e, f, g, h, a, words[11], previousAB);
+struct TSha256Avx2 {
+    static constexpr std::size_t kScheduleWords = 128;
+    using TScheduler = tessmoor::TScheduler;
+
+    // The rounds of one block of the two whose schedules are stored, with the eight groups of
+    // `next` of the same half computed among them.
+    template <int Half>
+    static TESSMOOR_FORCE_INLINE void Compress(std::uint32_t state[8], const std::uint32_t* schedules, TScheduler& next) {
+        std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+        std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
+        std::uint32_t previousAB = b ^ c;
+        // Eight rounds use two stored groups: words 0-3 and 8-11 from here.
+        const std::uint32_t* words = schedules + 4 * Half;
+        for (int i = 0; i < 8; ++i, words += 16) {
+            next.Step(8 * Half + i);
+            Round(a, b, d, e, f, g, h, words[0], previousAB);
+            Round(h, a, c, d, e, f, g, words[1], previousAB);
+            Round(g, h, b, c, d, e, f, words[2], previousAB);
+            Round(f, g, a, b, c, d, e, words[3], previousAB);
+            Round(e, f, h, a, b, c, d, words[8], previousAB);
+            Round(d, e, g, h, a, b, c, words[9], previousAB);
+            Round(c, d, f, g, h, a, b, words[10], previousAB);
+            Round(b, c, e, f, g, h, a, words[11], previousAB);
+        }
+        state[0] += a;
+        state[1] += b;
+        state[2] += c;
+        state[3] += d;
+        state[4] += e;
+        state[5] += f;
+        state[6] += g;
+        state[7] += h;
     }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-    state[4] += e;
-    state[5] += f;
-    state[6] += g;
-    state[7] += h;
-}
+};
 
 }  // namespace
 
 void Sha256BlocksAvx2(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count) {
-    CompressInPairs<128, ScheduleTwoBlocks, CompressBlock>(state, blocks, count);
+    CompressInPairs<TSha256Avx2>(state, blocks, count);
 }
 
 }  // namespace tessmoor
