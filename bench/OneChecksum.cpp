@@ -1,8 +1,8 @@
 // One checksum of one file with this program's engine, read in 1 MiB pieces on one thread:
 // the single-core time of each kernel on the same file that the other tools hash. --all runs
-// the one-pass routine of tessmoor-cli instead; --portable uses the portable kernels on any
-// processor.
-//   one-checksum [--portable] --md5|--sha1|--sha256|--all FILE
+// the one-pass routine of tessmoor-cli instead. --portable and --avx2 make SHA-1 and SHA-256
+// use that backend on any processor that has it, as on a processor without the faster ones.
+//   one-checksum [--portable|--avx2] --md5|--sha1|--sha256|--all FILE
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -61,13 +61,18 @@ std::string Checksum(const std::string& algorithm, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool portable = argc == 4 && std::string(argv[1]) == "--portable";
-    if (argc != 3 && !portable) {
-        std::fprintf(stderr, "usage: one-checksum [--portable] --md5|--sha1|--sha256|--all FILE\n");
+    const std::string backend = argc == 4 ? argv[1] : "";
+    if (argc != 3 && backend != "--portable" && backend != "--avx2") {
+        std::fprintf(stderr, "usage: one-checksum [--portable|--avx2] --md5|--sha1|--sha256|--all FILE\n");
         return 2;
     }
-    if (portable) {
-        tessmoor::PreferPortableKernels();
+    if (!backend.empty()) {
+        const tessmoor::TBackend preferred = backend == "--avx2" ? tessmoor::TBackend::Avx2 : tessmoor::TBackend::Portable;
+        if (tessmoor::Sha256Blocks(preferred) == nullptr) {
+            std::fprintf(stderr, "one-checksum: this processor lacks the backend of %s\n", backend.c_str());
+            return 2;
+        }
+        tessmoor::PreferShaBackend(preferred);
         ++argv;
     }
     try {

@@ -10,15 +10,8 @@
 #include <cstdint>
 
 #include "digest/kernels/ForceInline.h"
+#include "digest/kernels/KeepOrder.h"
 #include "digest/kernels/SecureZero.h"
-
-// Compilers reassociate sums and move a value that arrives late along a round's dependency chain
-// to the front. An empty asm that claims to change the value emits nothing but keeps our order.
-#if defined(__GNUC__) || defined(__clang__)
-#define TESSMOOR_KEEP_ORDER(value) __asm__("" : "+r"(value))
-#else
-#define TESSMOOR_KEEP_ORDER(value) ((void)0)
-#endif
 
 namespace tessmoor {
 // Internal linkage: these functions are compiled with instructions that not every processor

@@ -85,13 +85,25 @@ bool ProcessorHasAvx2() {
 #endif
 }
 
-std::atomic<bool>& PortableRequested() {
-    static std::atomic<bool> requested{false};
+// The backend a benchmark asked for, or -1.
+std::atomic<int>& RequestedBackend() {
+    static std::atomic<int> requested{-1};
     return requested;
 }
 
+// Measured side by side (bench/kernels) and known from the processors' designs:
+// - with the SHA extensions (AMD since Zen, Intel since Goldmont and Ice Lake) their kernels are
+//   the fastest by far: 2.8 times the AVX2 kernels for SHA-256 on an AMD EPYC;
+// - without them but with AVX2 and BMI2 (Intel from Haswell to Comet Lake and their Xeons, AMD
+//   Excavator) the AVX2 kernels beat the portable ones: on the AMD EPYC with the AVX2 kernels
+//   forced, 1.3 times as fast for SHA-1 and 2 times for SHA-256; on an Intel Xeon without the
+//   SHA extensions at least 1.3 times both (bench/README.md);
+// - anything else runs the portable kernels.
+// SHA-1 and SHA-256 rank the same on each, so one choice serves both.
 TBackend ChooseShaBackend() {
-    if (PortableRequested().load()) return TBackend::Portable;
+    const int requested = RequestedBackend().load();
+    if (requested >= 0 && Sha256Blocks(static_cast<TBackend>(requested)) != nullptr)
+        return static_cast<TBackend>(requested);
     if (ProcessorHasShaExtensions()) return TBackend::ShaExtensions;
     if (ProcessorHasAvx2()) return TBackend::Avx2;
     return TBackend::Portable;
@@ -99,7 +111,7 @@ TBackend ChooseShaBackend() {
 
 }  // namespace
 
-void PreferPortableKernels() { PortableRequested() = true; }
+void PreferShaBackend(TBackend backend) { RequestedBackend() = static_cast<int>(backend); }
 
 TMd5Blocks Md5Blocks() { return Md5BlocksPortable; }
 

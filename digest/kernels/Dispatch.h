@@ -15,9 +15,9 @@ TSha256Blocks Sha256Blocks();
 // The backend behind Sha1Blocks() and Sha256Blocks().
 TBackend ShaBackend();
 
-// For benchmarks, before the first checksum: the choice above becomes the portable code on any
-// processor.
-void PreferPortableKernels();
+// For benchmarks, before the first checksum: SHA-1 and SHA-256 use `backend` wherever the
+// processor has it, whether or not it is the fastest there.
+void PreferShaBackend(TBackend backend);
 
 // A given backend, for tests and benchmarks; nullptr when this processor lacks it.
 TSha1Blocks Sha1Blocks(TBackend backend);

@@ -9,15 +9,8 @@
 #include <cstring>
 
 #include "digest/kernels/ForceInline.h"
+#include "digest/kernels/KeepOrder.h"
 #include "digest/kernels/Kernels.h"
-
-// Compilers reassociate the additions and put the constant back on the chain, or spill across
-// it. An empty asm that claims to change the value emits nothing but keeps our order.
-#if defined(__GNUC__) || defined(__clang__)
-#define TESSMOOR_KEEP_ORDER(value) __asm__("" : "+r"(value))
-#else
-#define TESSMOOR_KEEP_ORDER(value) ((void)0)
-#endif
 
 namespace tessmoor {
 

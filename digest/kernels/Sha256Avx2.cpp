@@ -67,18 +67,28 @@ private:
 };
 
 // One round; the caller rotates the roles of the eight words instead of moving them. `kw` is the
-// round constant plus the schedule word. Choose is the sum of two disjoint halves (AND and ANDN);
-// majority is b ^ ((a ^ b) & (b ^ c)), where b ^ c is the previous round's a ^ b, carried in
-// `previousAB`.
+// round constant plus the schedule word.
+//
+// A round's speed is the length of the chain from e to the next e (d + T1). T1 is added to d
+// and to h part by part rather than once, two additions more, so that d + h + kw is ready before
+// e arrives and Σ1(e), the last to come, is added last: four steps from e to e instead of five.
+// Choose is the sum of two disjoint halves (AND and ANDN); majority is b ^ ((a ^ b) & (b ^ c)),
+// where b ^ c is the previous round's a ^ b, carried in `previousAB`.
 TESSMOOR_FORCE_INLINE void Round(std::uint32_t a, std::uint32_t b, std::uint32_t& d, std::uint32_t e,
                                  std::uint32_t f, std::uint32_t g, std::uint32_t& h, std::uint32_t kw,
                                  std::uint32_t& previousAB) {
-    // Parenthesised so that the values that come last along the chain from e and a are added last.
+    h += kw;
+    d += h;
     const std::uint32_t choose = (e & f) + (~e & g);
-    const std::uint32_t t1 = ((h + kw) + choose) + (RotateRight(e, 6) ^ RotateRight(e, 11) ^ RotateRight(e, 25));
+    h += choose;
+    d += choose;
+    TESSMOOR_KEEP_ORDER(h);
+    TESSMOOR_KEEP_ORDER(d);
+    const std::uint32_t sigma1 = RotateRight(e, 6) ^ RotateRight(e, 11) ^ RotateRight(e, 25);
+    d += sigma1;
+    h += sigma1;
     const std::uint32_t ab = a ^ b;
-    d += t1;
-    h = ((RotateRight(a, 2) ^ RotateRight(a, 13) ^ RotateRight(a, 22)) + (b ^ (ab & previousAB))) + t1;
+    h += (RotateRight(a, 2) ^ RotateRight(a, 13) ^ RotateRight(a, 22)) + (b ^ (ab & previousAB));
     previousAB = ab;
 }
 
