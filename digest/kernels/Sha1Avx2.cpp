@@ -55,15 +55,10 @@ public:
         _mm256_store_si256(reinterpret_cast<__m256i*>(schedules_ + 8 * Group), _mm256_add_epi32(words, constant));
     }
 
-    template <int... Groups>
-    TESSMOOR_FORCE_INLINE void Steps(std::integer_sequence<int, Groups...>) {
-        (Step<Groups>(), ...);
-    }
-
     // Groups First to Last - 1.
     template <int First, int Last>
     TESSMOOR_FORCE_INLINE void Steps() {
-        [this]<int... Offsets>(std::integer_sequence<int, Offsets...>) {
+        [&]<int... Offsets>(std::integer_sequence<int, Offsets...>) {
             (Step<First + Offsets>(), ...);
         }(std::make_integer_sequence<int, Last - First>());
     }
