@@ -9,18 +9,19 @@
 #include "app/Dialogs.h"
 #include "app/InterfaceTexts.h"
 #include "app/MainUnit.h"
-#include "resources/Resources.h"
 
 int main(int argc, char* argv[]) {
     using namespace tessmoor;
     KeepSettingsOffDisk();
     TApplication application(argc, argv);
-    TApplication::setWindowIcon(ProgramIcon());
     // Lets Wayland desktops match the window with its menu entry.
     TApplication::setDesktopFileName(QStringLiteral("io.github.tessmoor.Tessmoor"));
     LoadInterfaceFont();
     try {
         TMainForm mainForm;
+        // The other windows and the message boxes share the main window's icon: decoding the six
+        // pictures again would cost the start some milliseconds.
+        TApplication::setWindowIcon(mainForm.windowIcon());
         auto* aboutForm = new TAboutForm(&mainForm);  // hidden until asked for; owned by the main window
         QObject::connect(&mainForm, &TMainForm::AboutRequested, aboutForm, &TAboutForm::ShowInFront);
         mainForm.OnApplyTexts = [&mainForm, aboutForm] {
