@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Compares tessmoor-cli with the standard tools on one cached file, in one hyperfine run, and
-# prints the ratios that matter; then the block kernels against OpenSSL's.
+# prints the ratios that matter; then the block kernels against OpenSSL's, side by side; then the
+# window's start, memory and hashing against a minimal Qt program and tessmoor-cli (under Xvfb).
 #
 #   bench/run.sh                 # a 1 GiB file
 #   BENCH_SIZE_MIB=2048 bench/run.sh
 #   BENCH_RUNS=10 bench/run.sh   # timed runs per command (default 5, after one warm-up)
 #
-# Test files go to bench/data/ (not in git). one-checksum --portable uses the portable kernels on
-# any processor; the "portable" rows run it.
+# Test files go to bench/data/ (not in git). one-checksum --portable and --avx2 use those kernels
+# on any processor that has them; the "portable" and "avx2" rows run it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -20,12 +21,14 @@ results=$data/results
 mkdir -p "$data" "$results"
 
 source scripts/packages.sh
-scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" time libssl-dev util-linux python3
+scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" time libssl-dev util-linux python3 \
+  libxcb1-dev pkg-config
 
 echo "== Building (Release)"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSMOOR_BENCH=ON -DTESSMOOR_TESTS=OFF \
-  -DTESSMOOR_GUI=OFF >/dev/null
-cmake --build "$build" --target tessmoor-cli bench_kernels bench_one_checksum -- -j2 >/dev/null
+  -DTESSMOOR_GUI=ON >/dev/null
+cmake --build "$build" --target tessmoor-cli bench_kernels bench_one_checksum tessmoor bench_window_stall \
+  bench_window_start bench_minimal_window -- -j2 >/dev/null
 cli=$build/cli/tessmoor-cli
 one=$build/bench/one-checksum
 
@@ -60,6 +63,12 @@ check "one-checksum SHA256" "$sha256" "$("$one" --sha256 "$big" | field)"
 check "openssl MD5" "$md5" "$(openssl dgst -md5 -r "$big" | field)"
 check "rhash" "$md5 $sha1 $sha256" "$(rhash --md5 --sha1 --sha256 --printf '%x{md5} %x{sha1} %x{sha-256}' "$big")"
 check "small files" "$(cd "$small" && sha256sum ./*.bin)" "$(cd "$small" && "$cli" --sha256 ./*.bin)"
+# Processors with AVX2 (most): the AVX2 kernels forced, as on a processor without the SHA extensions.
+avx2_rows=()
+if "$one" --avx2 --md5 /dev/null >/dev/null 2>&1; then
+  check "one-checksum --avx2 --all" "$md5 $sha1 $sha256" "$("$one" --avx2 --all "$big" | cut -d" " -f1-3)"
+  avx2_rows=(-n avx2-all "$one --avx2 --all $big" -n avx2-sha256 "$one --avx2 --sha256 $big")
+fi
 
 echo "== Peak memory"
 peak_kib=$(/usr/bin/time -v "$cli" "$big" 2>&1 >/dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p')
@@ -87,6 +96,7 @@ hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$results/hyperf
   -n portable-sha256 "$one --portable --sha256 $big" \
   -n tessmoor-small "cd $small && $cli ./*.bin" \
   -n sha256sum-small "cd $small && sha256sum ./*.bin" \
+  "${avx2_rows[@]}" \
   >"$results/hyperfine.txt"
 
 echo "== Ratios (wall time; median of the runs, and the best run; $cores usable processors)"
@@ -122,16 +132,93 @@ line("openssl dgst -md5 / tessmoor", lambda t: t["openssl-md5"] / t["tessmoor"],
 line(f"portable / max(t_MD5, sum / {cores} cores)", lambda t: t["tessmoor-portable"] / portable_bound(t), 1.15)
 line("taskset -c 0 / sum of best single-core times", lambda t: t["tessmoor-one-core"] / best_single_core_sum(t), 1.1)
 line("1000 x 4 KiB: tessmoor / sha256sum", lambda t: t["tessmoor-small"] / t["sha256sum-small"], 1.0)
+if "avx2-all" in median:
+    line("AVX2 kernels: all three / the SHA-256 stream alone", lambda t: t["avx2-all"] / t["avx2-sha256"], 1.05)
 print(f"  {'peak memory (MiB)':<52} {peak_kib / 1024:7.2f}            goal <= 16    "
       f"{'ok' if peak_kib < 16 * 1024 else 'MISSED'}")
 EOF
 
 echo "== Block kernels, data in the cache (16 KiB per call)"
-"$build/bench/kernels" --benchmark_min_time=1 2>/dev/null | tee "$results/kernels.txt"
-mhz=$(awk -F: '/^cpu MHz/ {print $2; exit}' /proc/cpuinfo)
-echo "== openssl speed -evp (16 KiB blocks; cycles/byte at $mhz MHz)"
-for digest in md5 sha1 sha256; do
-  openssl speed -evp "$digest" -bytes 16384 -seconds 3 2>/dev/null |
-    awk -v mhz="$mhz" -v d="$digest" '$1 == d { kbs = $2; sub(/k$/, "", kbs);
-      printf "  %-7s %8.1f MB/s  %5.2f cycles/byte\n", d, kbs / 1000, mhz * 1e6 / (kbs * 1000) }'
-done
+"$build/bench/kernels" --benchmark_filter=-Paired --benchmark_min_time=1 2>/dev/null | tee "$results/kernels.txt"
+# Side by side: each kernel and OpenSSL's digest take turns on the same 16 KiB, each keeps its
+# fastest call (see bench/KernelsBench.cpp); five repetitions, their median. Once with OpenSSL's
+# own choice of code, once with the SHA extensions hidden from it (bit 29 of CPUID leaf 7 EBX, in
+# this process only), so that it runs its AVX2 code like our AVX2 kernels.
+paired() {  # output file, then environment assignments
+  local out=$1
+  shift
+  env "$@" "$build/bench/kernels" --benchmark_filter=Paired --benchmark_min_time=0.5 --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true --benchmark_format=json --benchmark_out="$out" >/dev/null 2>&1
+}
+paired "$results/paired-openssl-native.json"
+paired "$results/paired-openssl-avx2.json" OPENSSL_ia32cap=":~0x20000000"
+python3 - "$results/paired-openssl-native.json" "$results/paired-openssl-avx2.json" <<'EOF'
+import json, sys
+def medians(path):
+    rows = {}
+    for b in json.load(open(path))["benchmarks"]:
+        if b.get("aggregate_name") == "median" and "ours/openssl" in b:
+            rows[b["run_name"].split("/", 1)[1]] = b
+    return rows
+native, avx2 = medians(sys.argv[1]), medians(sys.argv[2])
+print(f"  {'kernel':<22} {'ours c/B':>9} {'OpenSSL c/B':>12} {'ratio':>7}   {'OpenSSL AVX2 c/B':>16} {'ratio':>7}")
+for name in native:
+    n, a = native[name], avx2.get(name, {})
+    print(f"  {name:<22} {n['ours_c/B']:9.2f} {n['openssl_c/B']:12.2f} {n['ours/openssl']:7.3f}   "
+          f"{a.get('openssl_c/B', float('nan')):16.2f} {a.get('ours/openssl', float('nan')):7.3f}")
+print("  (cycles per byte at the nominal clock; ratio = ours / OpenSSL, the fastest call of each)")
+print(f"  OpenSSL SHA-256: {native['Sha256Portable']['openssl_c/B']:.2f} c/B with its own choice of code, "
+      f"{avx2['Sha256Portable']['openssl_c/B']:.2f} c/B with the SHA extensions hidden")
+for name in ("Sha1Avx2", "Sha256Avx2"):
+    if name in avx2:
+        ratio = avx2[name]["ours/openssl"]
+        print(f"  {name + ' / OpenSSL AVX2 (cycles per byte)':<52} {ratio:7.3f}            goal <= 1.05  "
+              f"{'ok' if ratio <= 1.05 else 'MISSED'}")
+EOF
+
+echo "== The window (Xvfb; a one-label Qt Widgets program beside it)"
+window=$build/bench/window
+if command -v Xvfb >/dev/null && [ -x "$window/window-start" ]; then
+  display=:$((100 + RANDOM % 100))
+  Xvfb "$display" -br -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null' EXIT
+  sleep 1
+  DISPLAY=$display "$window/window-start" --runs "$((runs * 2))" "$window/minimal-window" "$build/app/tessmoor" \
+    2>/dev/null | tee "$results/window-start.txt"
+  DISPLAY=$display "$window/window-start" --hashing "$build/app/tessmoor" "$big" 2>/dev/null |
+    tee "$results/window-hashing-memory.txt"
+  kill $xvfb 2>/dev/null
+  # From the path's arrival to the checksums shown (offscreen window, timed in the process) against
+  # the whole run of tessmoor-cli on the same file, in turns.
+  python3 - "$window/window-stall" "$cli" "$big" "$runs" "$results" <<'EOF'
+import re, statistics, subprocess, sys, time
+stall, cli, big, runs, results = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
+window_s, cli_s = [], []
+for run in range(runs):
+    for which in (("window", "cli") if run % 2 == 0 else ("cli", "window")):
+        if which == "window":
+            out = subprocess.run([stall, big], capture_output=True, text=True, check=True).stdout
+            window_s.append(float(re.search(r"calculation +([0-9.]+) s", out).group(1)))
+        else:
+            start = time.perf_counter()
+            subprocess.run([cli, big], capture_output=True, check=True)
+            cli_s.append(time.perf_counter() - start)
+ratios = [w / c for w, c in zip(window_s, cli_s)]
+print(f"  window hashing {statistics.median(window_s):.2f} s, tessmoor-cli {statistics.median(cli_s):.2f} s "
+      f"(medians of {runs} runs each)")
+start = open(f"{results}/window-start.txt").read()
+frame = float(re.search(r"first frame ratio +([0-9.]+)", start).group(1))
+idle = re.search(r"idle memory median +(\d+) KiB against (\d+) KiB", start)
+extra_mib = (int(idle.group(1)) - int(idle.group(2))) / 1024
+hashing_kib = int(re.search(r"while hashing +(\d+)", open(f"{results}/window-hashing-memory.txt").read()).group(1))
+def line(text, value, goal):
+    print(f"  {text:<52} {value:7.3f}            goal <= {goal:<5} {'ok' if value <= goal else 'MISSED'}")
+line("window: first frame / minimal Qt program's", frame, 1.1)
+line("window: idle memory - minimal Qt program's (MiB)", extra_mib, 5)
+line("window: hashing / tessmoor-cli (median of pairs)", statistics.median(ratios), 1.05)
+print(f"  {'window: peak memory while hashing (MiB)':<52} {hashing_kib / 1024:7.1f}")
+EOF
+else
+  echo "  skipped: needs Xvfb and the xcb headers"
+fi
