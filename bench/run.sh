@@ -217,6 +217,7 @@ def line(text, value, goal):
 line("window: first frame / minimal Qt program's", frame, 1.1)
 line("window: idle memory - minimal Qt program's (MiB)", extra_mib, 5)
 line("window: hashing / tessmoor-cli (median of pairs)", statistics.median(ratios), 1.05)
+line("window: hashing / tessmoor-cli (ratio of medians)", statistics.median(window_s) / statistics.median(cli_s), 1.05)
 print(f"  {'window: peak memory while hashing (MiB)':<52} {hashing_kib / 1024:7.1f}")
 EOF
 else
