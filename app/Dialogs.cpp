@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+#include "app/WindowTexts.h"
+
 namespace tessmoor {
 
 namespace {
@@ -31,8 +33,9 @@ void TDialogs::ShowError(QWidget* parent, const QString& text) {
         Answers().shownTexts << text;
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, WindowTexts().errorTitle, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);  // paths may hold anything
+    box.setAccessibleDescription(text);  // read out with the title when the box opens
     box.exec();
 }
 
@@ -41,11 +44,13 @@ bool TDialogs::AskToGoOnAfterFailure(QWidget* parent, const QString& text) {
         Answers().shownTexts << text;
         return Answers().goOn;
     }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::NoButton, parent);
+    const TWindowTexts& texts = WindowTexts();
+    QMessageBox box(QMessageBox::Critical, texts.errorTitle, text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(QStringLiteral("Tessmoor can go on, or quit now."));
-    QPushButton* goOn = box.addButton(QStringLiteral("&Go on"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("&Quit"), QMessageBox::DestructiveRole);
+    box.setInformativeText(texts.failureReportQuestion);
+    box.setAccessibleDescription(text + u'\n' + texts.failureReportQuestion);
+    QPushButton* goOn = box.addButton(texts.failureReportGoOn, QMessageBox::AcceptRole);
+    box.addButton(texts.failureReportQuit, QMessageBox::DestructiveRole);
     box.setDefaultButton(goOn);
     box.exec();
     return box.clickedButton() == goOn;

@@ -4,6 +4,7 @@
 #include "about/LinkLabel.h"
 #include "app/Dialogs.h"
 #include "app/MainUnit.h"
+#include "app/WindowTexts.h"
 #include "platform/File.h"
 #include "platform/UserConfigDirectory.h"
 #include "texts/IniFiles.h"
@@ -121,6 +122,13 @@ void ApplyInterfaceTexts(TMainForm& mainForm, TAboutForm& aboutForm, const std::
         const std::string text =
             reader ? reader->ReadText(std::string(entry.section), std::string(entry.key), defaultValue) : defaultValue;
         SetText(mainForm, aboutForm, entry.target, QString::fromUtf8(text));  // each at once, in table order
+    }
+    // The window's further texts, in the main window's section; left out, they keep their English.
+    TWindowTexts& windowTexts = WindowTexts();
+    windowTexts = TWindowTexts();
+    for (const TWindowTextKey& entry : kWindowTextKeys) {
+        QString& text = windowTexts.*entry.text;
+        if (reader) text = QString::fromUtf8(reader->ReadText("MainForm", entry.key, text.toStdString()));
     }
 }
 

@@ -23,10 +23,11 @@ std::string InterfaceTextFilePath(const std::vector<std::string>& folders);
 std::string InterfaceTextFilePath();
 
 // Sets every replaceable caption, hint, indicator hint text and credit line, in the order of
-// the text table, from the file at `path`; whatever the file lacks gets its built-in text, and
-// every text is shown as plain text, never as markup. A file that exists but cannot be read is
-// reported to the user, and then every text gets its built-in one: the windows never end up
-// with the layout's texts or with empty indicator hints.
+// the text table, and then the window's further texts (WindowTexts), from the file at `path`;
+// whatever the file lacks gets its built-in text, and every text is shown as plain text, never
+// as markup. A file that exists but cannot be read is reported to the user, and then every text
+// gets its built-in one: the windows never end up with the layout's texts or with empty
+// indicator hints.
 void ApplyInterfaceTexts(TMainForm& mainForm, TAboutForm& aboutForm, const std::string& path);
 
 }  // namespace tessmoor

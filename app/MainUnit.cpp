@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -12,13 +13,18 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QUrl>
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
 
 #include "app/Dialogs.h"
+#include "app/FittingLabels.h"
+#include "app/ProgressText.h"
+#include "app/SingleLineFields.h"
 #include "app/WindowPlacement.h"
+#include "app/WindowTexts.h"
 #include "platform/File.h"
 #include "resources/Resources.h"
 
@@ -50,12 +56,30 @@ const QString kAllFilesFilter = QStringLiteral("All Files (*.*)");
 const QString kAllFilesFilter = QStringLiteral("All Files (*)");
 #endif
 
-// "Unable to open file "<path>": <reason>" becomes the failure on one line and the path with the
-// reason on the next.
+// "Unable to open file "<path>": <reason>" becomes the failure, in the window's words, on one line
+// and the path with the reason on the next.
 QString ErrorBoxText(const QString& message) {
     const qsizetype quote = message.indexOf(QStringLiteral(" \""));
     if (quote < 0) return message;
-    return message.left(quote) + u'\n' + message.mid(quote + 1);
+    QString failure = message.left(quote);
+    if (failure == QLatin1String("Unable to open file")) failure = WindowTexts().unableToOpenFile;
+    if (failure == QLatin1String("Unable to read file")) failure = WindowTexts().unableToReadFile;
+    return failure + u'\n' + message.mid(quote + 1);
+}
+
+// Assistive technology reads a name; Qt announces each change of it to a listening screen
+// reader, so an unchanged name is not set again.
+void SetAccessibleName(QWidget* control, const QString& name) {
+    if (control->accessibleName() != name) control->setAccessibleName(name);
+}
+
+// The folder a file dialog opens in: the one the path names, or the one that holds it.
+QString FolderOf(const QString& path) {
+    if (path.isEmpty()) return {};
+    const QFileInfo entry(path);
+    if (entry.isDir()) return entry.absoluteFilePath();
+    const QDir holder = entry.absoluteDir();
+    return holder.exists() ? holder.absolutePath() : QString();
 }
 
 QStringList LocalPaths(const QMimeData* data) {
@@ -83,6 +107,10 @@ QString PlainToolTip(const QString& text) {
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
 }
 
+QString PlainTextOf(const QString& toolTip) {
+    return Qt::mightBeRichText(toolTip) ? QTextDocumentFragment::fromHtml(toolTip).toPlainText() : toolTip;
+}
+
 TMainForm::TMainForm(QStringList commandLine)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -95,6 +123,9 @@ TMainForm::TMainForm(QStringList commandLine)
     UseReadOnlyFieldColours();
     bbtn_Close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton, nullptr, bbtn_Close));
     UseSharpPictures();
+    for (QLineEdit* field : {edit_File, edit_MD5Comparison, edit_SHA1Comparison, edit_SHA256Comparison})
+        TakeFirstLineOfInsertedText(field);
+    NameControls();
 
     connect(edit_File, &QLineEdit::textChanged, this, &TMainForm::edit_FileChange);
     connect(bbtn_FileOpen, &QPushButton::clicked, this, &TMainForm::bbtn_FileOpenClick);
@@ -153,14 +184,22 @@ void TMainForm::KeepInsideScreen() {
     if (place != frame.topLeft()) move(place);
 }
 
-// Labels keep their laid-out size unless their text (a translation, or a substitute font) needs
-// more room; they are never cut off.
-void TMainForm::WidenLabelsToTheirTexts() {
-    for (QLabel* label : findChildren<QLabel*>()) {
-        if (label->text().isEmpty()) continue;
-        const int needed = label->sizeHint().width();
-        if (needed > label->width()) label->resize(needed, label->height());
-    }
+// The names that assistive technology reads, after the visible texts: a field is named after the
+// label of its row, the picture-only button after its hint, a result image by its verdict.
+void TMainForm::NameControls() {
+    const TWindowTexts& texts = WindowTexts();
+    SetAccessibleName(edit_File, lbl_File->text());
+    SetAccessibleName(bbtn_FileOpen, PlainTextOf(bbtn_FileOpen->toolTip()));
+    SetAccessibleName(edit_MD5Checksum, QString(texts.checksumFieldName).replace("%1", lbl_MD5Checksum->text()));
+    SetAccessibleName(edit_SHA1Checksum, QString(texts.checksumFieldName).replace("%1", lbl_SHA1Checksum->text()));
+    SetAccessibleName(edit_SHA256Checksum, QString(texts.checksumFieldName).replace("%1", lbl_SHA256Checksum->text()));
+    SetAccessibleName(edit_MD5Comparison, QString(texts.comparisonFieldName).replace("%1", lbl_MD5Comparison->text()));
+    SetAccessibleName(edit_SHA1Comparison, QString(texts.comparisonFieldName).replace("%1", lbl_SHA1Comparison->text()));
+    SetAccessibleName(edit_SHA256Comparison,
+                      QString(texts.comparisonFieldName).replace("%1", lbl_SHA256Comparison->text()));
+    SetAccessibleName(pbar_Calculation, texts.progressName);
+    for (QLabel* result : {img_ResultMD5, img_ResultSHA1, img_ResultSHA256})
+        SetAccessibleName(result, PlainTextOf(result->toolTip()));
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -173,7 +212,8 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
     if (OnApplyTexts) OnApplyTexts();
-    WidenLabelsToTheirTexts();
+    FitLabelsToTheirPlaces(this);
+    NameControls();
     SetPathText(commandLine_.value(1));
 }
 
@@ -272,17 +312,13 @@ void TMainForm::UpdateProgress() {
     if (!progress.total) {
         pbar_Calculation->setRange(0, 0);  // busy, until the size is known
     } else {
-        const QLocale locale;
-        const auto format = QLocale::DataSizeTraditionalFormat;
-        const qint64 done = static_cast<qint64>(progress.done);
-        const qint64 total = static_cast<qint64>(*progress.total);
-        const qint64 perSecond = done * 1000 / std::max<qint64>(calculationClock_.elapsed(), 1);
+        const std::uint64_t done = progress.done;
+        const std::uint64_t total = *progress.total;
+        const auto elapsedMs = static_cast<std::uint64_t>(std::max<qint64>(calculationClock_.elapsed(), 1));
+        const std::uint64_t perSecond = done * 1000 / elapsedMs;
         pbar_Calculation->setRange(0, 1000);
         pbar_Calculation->setValue(total > 0 ? static_cast<int>(done * 1000 / total) : 1000);
-        pbar_Calculation->setFormat(QStringLiteral("%p%  ·  %1 of %2  ·  %3/s")
-                                        .arg(locale.formattedDataSize(done, 1, format),
-                                             locale.formattedDataSize(total, 1, format),
-                                             locale.formattedDataSize(perSecond, 0, format)));
+        pbar_Calculation->setFormat(ProgressText(WindowTexts().progressFormat, done, total, perSecond, QLocale()));
     }
     pbar_Calculation->show();
 }
@@ -302,6 +338,7 @@ void SelectFile() {
     dialog->setNameFilter(kAllFilesFilter);
     dialog->setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (const QString folder = FolderOf(form.edit_File->text()); !folder.isEmpty()) dialog->setDirectory(folder);
     if (!TDialogs::RunFileDialog(*dialog)) return;
     const QStringList chosen = dialog->selectedFiles();
     if (!chosen.isEmpty()) form.SetPathText(QDir::toNativeSeparators(chosen.first()));
@@ -339,14 +376,16 @@ void VerifyChecksums() {
     for (const TRow& row : rows) {
         const QString pasted = row.pasted->text();
         const QString computed = row.computed->text();
-        if (pasted.isEmpty() || computed.isEmpty()) {
-            row.result->setPixmap(form.img_button_grey->pixmap());
-            row.result->setToolTip(PlainToolTip(row.none));
-            continue;
+        const QLabel* picture = form.img_button_grey;
+        const QString* hint = &row.none;
+        if (!pasted.isEmpty() && !computed.isEmpty()) {
+            const bool equal = Normalised(computed) == Normalised(pasted);
+            picture = equal ? form.img_button_green : form.img_button_red;
+            hint = equal ? &row.success : &row.failure;
         }
-        const bool equal = Normalised(computed) == Normalised(pasted);
-        row.result->setPixmap((equal ? form.img_button_green : form.img_button_red)->pixmap());
-        row.result->setToolTip(PlainToolTip(equal ? row.success : row.failure));
+        row.result->setPixmap(picture->pixmap());
+        row.result->setToolTip(PlainToolTip(*hint));
+        SetAccessibleName(row.result, *hint);  // a screen reader announces the new verdict
     }
 }
 

@@ -73,7 +73,7 @@ private:
     void UseReadOnlyFieldColours();
     void UseSharpPictures();
     void KeepInsideScreen();
-    void WidenLabelsToTheirTexts();
+    void NameControls();
     void ShowChecksums(const TChecksumTexts& texts);
     void ShowFailure(const QString& message);
     void UpdateProgress();
@@ -110,5 +110,7 @@ void VerifyChecksums();
 
 // A hint that is shown exactly as written, even when it looks like markup.
 QString PlainToolTip(const QString& text);
+// The text of a hint made by PlainToolTip.
+QString PlainTextOf(const QString& toolTip);
 
 }  // namespace tessmoor

@@ -2,7 +2,8 @@
 
 namespace tessmoor {
 
-// On Windows the program's texts lie beside the program file only, as they always have.
+// On Windows the program's texts are looked for beside the program file only, so that a portable
+// folder carries its own translation.
 std::string UserConfigDirectory() { return {}; }
 
 }  // namespace tessmoor

@@ -6,5 +6,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-wine)
 TEST_PACKAGES=(libgtest-dev libgmock-dev qemu-user clang libclang-rt-14-dev)
 # scripts/package-tests.sh: the Debian package, its desktop entry, AppStream data and manual pages.
 TEST_PACKAGES+=(dpkg-dev file desktop-file-utils appstream lintian man-db groff-base unzip)
+# tests/accessibility: the window read through the accessibility bus on an X server of its own.
+TEST_PACKAGES+=(xvfb dbus-daemon at-spi2-core python3-pyatspi)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64)
 BENCH_PACKAGES=(hyperfine rhash openssl coreutils libbenchmark-dev xvfb)

@@ -1,6 +1,7 @@
 // The replaceable texts of both windows: where each is read from in the interface text file,
-// its built-in default, and where it goes. Sections and keys are part of the file format and
-// keep their historical spellings ("edit_file_Hint", "grb_Comparion_Caption", ...).
+// its built-in default, and where it goes. Sections and keys are part of the file format and are
+// spelt as the files spell them, also where that differs from the control's name
+// ("edit_file_Hint", "grb_Comparion_Caption", ...).
 #pragma once
 
 #include <array>

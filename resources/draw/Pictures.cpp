@@ -39,7 +39,7 @@ QPen Outline(QColor colour, qreal width = 1.0) {
 
 }  // namespace
 
-QImage Indicator(QColor base, int size) {
+QImage Indicator(QColor base, TMark mark, int size) {
     TCanvas canvas(size, 20);
     QPainter& p = canvas.painter;
     p.setPen(Qt::NoPen);
@@ -58,6 +58,27 @@ QImage Indicator(QColor base, int size) {
     body.setColorAt(1, base.darker(150));
     p.setBrush(body);
     p.drawEllipse(QPointF(10, 10), 8.1, 8.1);
+
+    // Mark: light strokes with a faint shadow, so that they stand out on the lit lower half too.
+    QPainterPath markPath;
+    if (mark == TMark::Tick) {
+        markPath.moveTo(5.8, 10.2);
+        markPath.lineTo(8.6, 13.1);
+        markPath.lineTo(14.2, 6.9);
+    } else if (mark == TMark::Cross) {
+        markPath.moveTo(6.9, 6.9);
+        markPath.lineTo(13.1, 13.1);
+        markPath.moveTo(13.1, 6.9);
+        markPath.lineTo(6.9, 13.1);
+    }
+    if (!markPath.isEmpty()) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(Outline(QColor(0, 0, 0, 70), 2.6));
+        p.drawPath(markPath.translated(0, 0.5));
+        p.setPen(Outline(QColor(255, 255, 255, 240), 2.1));
+        p.drawPath(markPath);
+        p.setPen(Qt::NoPen);
+    }
 
     // Gloss: the reflection of a window on the upper half of the dome.
     QLinearGradient gloss(0, 2.2, 0, 10);

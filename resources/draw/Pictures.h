@@ -8,8 +8,11 @@
 
 namespace tessmoor::pictures {
 
-// A glossy round button, 20 × 20 nominal.
-QImage Indicator(QColor base, int size);
+// What an indicator carries besides its colour, so that the states differ in shape as well.
+enum class TMark { None, Tick, Cross };
+
+// A glossy round button, 20 × 20 nominal, with a light mark under its gloss.
+QImage Indicator(QColor base, TMark mark, int size);
 
 // A yellow open folder with a white document, 16 × 16 nominal; `disabled` draws the grey outline.
 QImage FileOpenGlyph(int size, bool disabled);

@@ -33,9 +33,9 @@ void DrawAll(const QDir& resources) {
     QDir().mkpath(pictures);
     QDir().mkpath(icons);
 
-    SaveBothScales([](int size) { return Indicator(QColor(40, 175, 60), size); }, 20, pictures + "button_green");
-    SaveBothScales([](int size) { return Indicator(QColor(220, 40, 40), size); }, 20, pictures + "button_red");
-    SaveBothScales([](int size) { return Indicator(QColor(160, 160, 160), size); }, 20, pictures + "button_grey");
+    SaveBothScales([](int size) { return Indicator(QColor(40, 175, 60), TMark::Tick, size); }, 20, pictures + "button_green");
+    SaveBothScales([](int size) { return Indicator(QColor(220, 40, 40), TMark::Cross, size); }, 20, pictures + "button_red");
+    SaveBothScales([](int size) { return Indicator(QColor(160, 160, 160), TMark::None, size); }, 20, pictures + "button_grey");
     SaveBothScales([](int size) { return FileOpenGlyph(size, false); }, 16, pictures + "file_open");
     SaveBothScales([](int size) { return FileOpenGlyph(size, true); }, 16, pictures + "file_open_disabled");
     SaveBothScales([](int size) { return AboutGlyph(size); }, 18, pictures + "about");

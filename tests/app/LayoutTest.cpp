@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 
 #include "Fixtures.h"
@@ -29,6 +30,19 @@ QString KindOf(const QWidget* widget) {
     return widget->metaObject()->className();
 }
 
+// Where each group box's client area (500 × 118) begins inside the box (504 × 136): within the
+// frame of 2 pixels at the sides and below the band that carries the caption.
+const QPoint kClientOrigin(2, 16);
+const QSize kClientSize(500, 118);
+
+// The window coordinates of a control placed at `place` in `parent`'s client area, the boxes
+// standing where the layout puts them.
+QRect InWindow(const QString& parent, QRect place) {
+    if (parent == "grb_Checksums") return place.translated(QPoint(16, 56) + kClientOrigin);
+    if (parent == "grb_Comparison") return place.translated(QPoint(16, 200) + kClientOrigin);
+    return place;
+}
+
 QString TextOf(const QWidget* widget) {
     if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
@@ -46,7 +60,7 @@ private slots:
     void everyControl_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QRect>("geometry");  // in the parent's client area
         QTest::addColumn<bool>("visible");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("hint");
@@ -105,15 +119,18 @@ private slots:
         QVERIFY(widget != nullptr);
         QCOMPARE(KindOf(widget), kind);
         QCOMPARE(widget->parentWidget()->objectName(), parent);
+        const QRect expected = InWindow(parent, geometry);
+        const QRect actual(widget->mapTo(&form, QPoint(0, 0)), widget->size());
         if (kind == "label") {
-            // Labels grow to their text, whose width differs by a pixel between font rasterisers.
-            QCOMPARE(widget->pos(), geometry.topLeft());
+            // Labels grow to their text, whose width differs by a pixel between font rasterisers,
+            // and by up to three between Windows' Tahoma and Wine's ("File": 16 and 19 pixels).
+            QCOMPARE(actual.topLeft(), expected.topLeft());
             QCOMPARE(widget->height(), geometry.height());
-            QVERIFY2(widget->width() >= geometry.width() && widget->width() <= geometry.width() + 2,
+            QVERIFY2(widget->width() >= geometry.width() && widget->width() <= geometry.width() + 3,
                      qPrintable(QString::number(widget->width())));
             QVERIFY(widget->width() >= widget->sizeHint().width());
         } else {
-            QCOMPARE(widget->geometry(), geometry);
+            QCOMPARE(actual, expected);
         }
         QCOMPARE(widget->isVisibleTo(&form), visible);
         QCOMPARE(TextOf(widget), text);
@@ -123,6 +140,26 @@ private slots:
         if (kind == "read-only edit") {
             QCOMPARE(widget->cursor().shape(), Qt::ForbiddenCursor);
             QCOMPARE(widget->palette().color(QPalette::Base), form.palette().color(QPalette::Midlight));
+        }
+    }
+
+    void groupBoxControlsLieInTheClientArea() {
+        TMainForm form({"tessmoor"});
+        QVERIFY(ShowAndWait(form));
+        for (const QGroupBox* box : {form.grb_Checksums, form.grb_Comparison}) {
+            // The client area leaves the same 2-pixel frame at the left, right and bottom.
+            QCOMPARE(box->width() - kClientSize.width(), 2 * kClientOrigin.x());
+            QCOMPARE(box->height() - kClientSize.height(), kClientOrigin.y() + kClientOrigin.x());
+            const QRect client(kClientOrigin, kClientSize);
+            for (const QWidget* control : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
+            // The caption band ends above the first row, in whatever font the caption is drawn.
+            QStyleOptionGroupBox option;
+            option.initFrom(box);
+            option.text = box->title();
+            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+            const QRect caption = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+            QVERIFY2(caption.bottom() < kClientOrigin.y() + 24, qPrintable(QString::number(caption.bottom())));
         }
     }
 
