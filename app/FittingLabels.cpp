@@ -31,8 +31,9 @@ public:
 };
 
 TElidingPainter* PainterOf(QWidget* window) {
-    auto* painter = window->findChild<TElidingPainter*>(QString(), Qt::FindDirectChildrenOnly);
-    return painter != nullptr ? painter : new TElidingPainter(window);
+    for (QObject* child : window->children())
+        if (auto* painter = dynamic_cast<TElidingPainter*>(child)) return painter;
+    return new TElidingPainter(window);
 }
 
 }  // namespace

@@ -42,8 +42,16 @@ if [ "$(find "$small" -type f 2>/dev/null | wc -l)" -ne 1000 ]; then
   rm -rf "$small" && mkdir -p "$small"
   for i in $(seq -w 1 1000); do head -c 4096 /dev/urandom >"$small/$i.bin"; done
 fi
+many=$data/small-20000x4KiB
+if [ "$(find "$many" -type f 2>/dev/null | wc -l)" -ne 20000 ]; then
+  rm -rf "$many" && mkdir -p "$many"
+  head -c $((20000 * 4096)) /dev/urandom | (cd "$many" && split -a 5 -d -b 4096 - f && for f in f*; do mv "$f" "$f.bin"; done)
+fi
+# The lists that sha256sum -c and tessmoor-cli -c check.
+(cd "$small" && sha256sum ./*.bin) >"$data/small.sha256"
+sha256sum "$big" >"$data/big.sha256"
 cat "$big" >/dev/null  # into the page cache
-echo "$big: $size_mib MiB; $small: 1000 files of 4 KiB"
+echo "$big: $size_mib MiB; $small: 1000 files of 4 KiB; $many: 20000 files of 4 KiB"
 
 echo "== Do all tools agree?"
 field() { awk '{print $1}'; }
@@ -63,9 +71,14 @@ check "one-checksum SHA256" "$sha256" "$("$one" --sha256 "$big" | field)"
 check "openssl MD5" "$md5" "$(openssl dgst -md5 -r "$big" | field)"
 check "rhash" "$md5 $sha1 $sha256" "$(rhash --md5 --sha1 --sha256 --printf '%x{md5} %x{sha1} %x{sha-256}' "$big")"
 check "small files" "$(cd "$small" && sha256sum ./*.bin)" "$(cd "$small" && "$cli" --sha256 ./*.bin)"
+check "20000 small files" "$(cd "$many" && sha256sum ./*.bin)" "$(cd "$many" && "$cli" --sha256 ./*.bin)"
+check "tessmoor-cli --sha256" "$sha256  $big" "$("$cli" --sha256 "$big")"
+check "-c of 1000 small files" "$(cd "$small" && sha256sum -c "$data/small.sha256")" \
+  "$(cd "$small" && "$cli" -c "$data/small.sha256")"
+check "-c of the big file" "$(sha256sum -c "$data/big.sha256")" "$("$cli" -c "$data/big.sha256")"
 # Processors with AVX2 (most): the AVX2 kernels forced, as on a processor without the SHA extensions.
 avx2_rows=()
-if "$one" --avx2 --md5 /dev/null >/dev/null 2>&1; then
+if "$one" --avx2 --md5 "$root/bench/run.sh" >/dev/null 2>&1; then  # any regular file
   check "one-checksum --avx2 --all" "$md5 $sha1 $sha256" "$("$one" --avx2 --all "$big" | cut -d" " -f1-3)"
   avx2_rows=(-n avx2-all "$one --avx2 --all $big" -n avx2-sha256 "$one --avx2 --sha256 $big")
 fi
@@ -73,6 +86,11 @@ fi
 echo "== Peak memory"
 peak_kib=$(/usr/bin/time -v "$cli" "$big" 2>&1 >/dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p')
 echo "  tessmoor-cli on $size_mib MiB: $peak_kib KiB"
+many_peak_kib=$(cd "$many" && /usr/bin/time -v "$cli" --sha256 ./*.bin 2>&1 >/dev/null |
+  sed -n 's/.*Maximum resident set size (kbytes): //p')
+many_sha256sum_kib=$(cd "$many" && /usr/bin/time -v sha256sum ./*.bin 2>&1 >/dev/null |
+  sed -n 's/.*Maximum resident set size (kbytes): //p')
+echo "  tessmoor-cli --sha256 on 20000 x 4 KiB: $many_peak_kib KiB (sha256sum: $many_sha256sum_kib KiB)"
 
 echo "== Timing (hyperfine, $runs runs each after a warm-up; this takes a while)"
 cores=$(nproc)
@@ -96,14 +114,22 @@ hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$results/hyperf
   -n portable-sha256 "$one --portable --sha256 $big" \
   -n tessmoor-small "cd $small && $cli ./*.bin" \
   -n sha256sum-small "cd $small && sha256sum ./*.bin" \
+  -n tessmoor-sha256 "$cli --sha256 $big" \
+  -n tessmoor-small-sha256 "cd $small && $cli --sha256 ./*.bin" \
+  -n tessmoor-many-sha256 "cd $many && $cli --sha256 ./*.bin" \
+  -n sha256sum-many "cd $many && sha256sum ./*.bin" \
+  -n tessmoor-check-small "cd $small && $cli -c $data/small.sha256" \
+  -n sha256sum-check-small "cd $small && sha256sum -c $data/small.sha256" \
+  -n tessmoor-check-big "$cli -c $data/big.sha256" \
+  -n sha256sum-check-big "sha256sum -c $data/big.sha256" \
   "${avx2_rows[@]}" \
   >"$results/hyperfine.txt"
 
 echo "== Ratios (wall time; median of the runs, and the best run; $cores usable processors)"
-python3 - "$results/hyperfine.json" "$cores" "$peak_kib" <<'EOF'
+python3 - "$results/hyperfine.json" "$cores" "$peak_kib" "$many_peak_kib" <<'EOF'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
-cores, peak_kib = int(sys.argv[2]), int(sys.argv[3])
+cores, peak_kib, many_peak_kib = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
 median = {r["command"]: r["median"] for r in results}
 best = {r["command"]: r["min"] for r in results}
 
@@ -132,10 +158,18 @@ line("openssl dgst -md5 / tessmoor", lambda t: t["openssl-md5"] / t["tessmoor"],
 line(f"portable / max(t_MD5, sum / {cores} cores)", lambda t: t["tessmoor-portable"] / portable_bound(t), 1.15)
 line("taskset -c 0 / sum of best single-core times", lambda t: t["tessmoor-one-core"] / best_single_core_sum(t), 1.1)
 line("1000 x 4 KiB: tessmoor / sha256sum", lambda t: t["tessmoor-small"] / t["sha256sum-small"], 1.0)
+line("--sha256 FILE / sha256sum", lambda t: t["tessmoor-sha256"] / t["sha256sum"], 1.0)
+line("--sha256 FILE / openssl dgst -sha256", lambda t: t["tessmoor-sha256"] / t["openssl-sha256"], 1.0)
+line("--sha256, 1000 x 4 KiB / sha256sum", lambda t: t["tessmoor-small-sha256"] / t["sha256sum-small"], 0.7)
+line("--sha256, 20000 x 4 KiB / sha256sum", lambda t: t["tessmoor-many-sha256"] / t["sha256sum-many"], 0.7)
+line("-c, 1000 x 4 KiB / sha256sum -c", lambda t: t["tessmoor-check-small"] / t["sha256sum-check-small"], 1.0)
+line("-c, one big file / sha256sum -c", lambda t: t["tessmoor-check-big"] / t["sha256sum-check-big"], 1.0)
 if "avx2-all" in median:
     line("AVX2 kernels: all three / the SHA-256 stream alone", lambda t: t["avx2-all"] / t["avx2-sha256"], 1.05)
 print(f"  {'peak memory (MiB)':<52} {peak_kib / 1024:7.2f}            goal <= 16    "
       f"{'ok' if peak_kib < 16 * 1024 else 'MISSED'}")
+print(f"  {'peak memory, --sha256 on 20000 x 4 KiB (MiB)':<52} {many_peak_kib / 1024:7.2f}            goal <= 8     "
+      f"{'ok' if many_peak_kib <= 8 * 1024 else 'MISSED'}")
 EOF
 
 echo "== Block kernels, data in the cache (16 KiB per call)"

@@ -46,6 +46,19 @@ const TLabelPlace kLabels[] = {
     {"lbl_SHA256Comparison", "lbl_SHA256Comparison_Caption", "edit_SHA256Comparison"},
 };
 
+// True when the label looks like a label of its size that shows its text cut short with an
+// ellipsis.
+bool ShowsCutShort(const QLabel* label) {
+    QLabel expected;
+    expected.setFont(label->font());
+    expected.setPalette(label->palette());
+    expected.setTextFormat(Qt::PlainText);
+    expected.setText(label->fontMetrics().elidedText(label->text(), Qt::ElideRight, label->contentsRect().width()));
+    expected.resize(label->size());
+    const auto picture = [](QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    return picture(const_cast<QLabel*>(label)) == picture(&expected);
+}
+
 }  // namespace
 
 class TTranslationsTest : public QObject {
@@ -85,7 +98,10 @@ private slots:
             QVERIFY2(label->geometry().right() < next->geometry().left(), place.label);
             QCOMPARE(label->width() < label->sizeHint().width(), cut);
             QCOMPARE(!label->toolTip().isEmpty(), cut);
-            if (cut) QVERIFY(label->toolTip().contains(caption.toHtmlEscaped().left(20)));
+            if (cut) {
+                QVERIFY(label->toolTip().contains(caption.toHtmlEscaped().left(20)));
+                QVERIFY2(ShowsCutShort(label), place.label);
+            }
         }
     }
 
