@@ -38,7 +38,7 @@ QFont DeveloperNameFont() {
 }
 
 // The memo sits on the window in the colour of a menu bar.
-QColor MenuBarColour(const QPalette& palette) {
+QColor MenuBarColour([[maybe_unused]] const QPalette& palette) {
 #ifdef Q_OS_WIN
     const COLORREF colour = GetSysColor(COLOR_MENUBAR);
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));

@@ -216,13 +216,13 @@ if command -v Xvfb >/dev/null && [ -x "$window/window-start" ]; then
   display=:$((100 + RANDOM % 100))
   Xvfb "$display" -br -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
-  trap 'kill $xvfb 2>/dev/null' EXIT
+  trap 'kill $xvfb 2>/dev/null || true' EXIT
   sleep 1
   DISPLAY=$display "$window/window-start" --runs "$((runs * 2))" "$window/minimal-window" "$build/app/tessmoor" \
     2>/dev/null | tee "$results/window-start.txt"
   DISPLAY=$display "$window/window-start" --hashing "$build/app/tessmoor" "$big" 2>/dev/null |
     tee "$results/window-hashing-memory.txt"
-  kill $xvfb 2>/dev/null
+  kill $xvfb 2>/dev/null || true
   # From the path's arrival to the checksums shown (offscreen window, timed in the process) against
   # the whole run of tessmoor-cli on the same file, in turns.
   python3 - "$window/window-stall" "$cli" "$big" "$runs" "$results" <<'EOF'

@@ -192,15 +192,15 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   step "packing the Windows portable ZIP of the cross build in build/package-windows"
   windows=$root/build/package-windows
   quietly cmake -S . -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DTESSMOOR_TESTS=OFF
+    -DCMAKE_BUILD_TYPE=Release -DTESSMOOR_TESTS=OFF -DTESSMOOR_GUI=OFF
   quietly cmake --build "$windows" -j2
   rm -f "$windows"/Tessmoor-*.zip
   quietly cpack -G ZIP -B "$windows" --config "$windows/CPackConfig.cmake"
   zips=("$windows"/Tessmoor-*-windows-x64.zip)
   [ -f "${zips[0]}" ] || fail "cpack made no ZIP"
   content=$(unzip -Z1 "${zips[0]}" | sort | tr '\n' ' ')
-  [ "$content" = "Tessmoor.ini tessmoor-cli.exe " ] \
-    || fail "the ZIP should hold tessmoor-cli.exe and Tessmoor.ini at its top, but holds: $content"
+  [ "$content" = "COPYING Tessmoor.ini tessmoor-cli.exe " ] \
+    || fail "the ZIP should hold tessmoor-cli.exe, Tessmoor.ini and COPYING at its top, but holds: $content"
   unzip -l "${zips[0]}"
 else
   echo "package-tests: no MinGW-w64 cross compiler: the Windows ZIP was not packed (scripts/windows-tests.sh installs it)"

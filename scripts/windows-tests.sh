@@ -1,75 +1,120 @@
 #!/usr/bin/env bash
-# Cross-compiles the Windows programs and their tests with MinGW-w64 and runs the tests under Wine,
-# then checks that tessmoor-cli.exe prints the same checksums as the Linux build.
-# Skips (exit 0) with a message where the cross compiler or Wine cannot be installed.
+# The Windows build, tested under Wine: cross-compiles every program and test with MinGW-w64 and
+# the static Qt for Windows of scripts/qt-windows.sh, runs the tests under Wine (the window's on
+# Wine's real `windows` platform on a private Xvfb display, with Wine's Tahoma as on Windows),
+# checks that tessmoor-cli.exe prints the same checksums as the Linux build, and runs the
+# portable ZIP of scripts/windows-zip.sh from an unusual folder. Fails with the reason when any
+# of it cannot be made ready; nothing is skipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+build=$root/build/windows-cross
 source scripts/packages.sh
 
-if ! scripts/install-packages.sh cmake ninja-build googletest "${WINDOWS_PACKAGES[@]}" \
-    || ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null; then
-  echo "windows-tests: SKIPPED: cannot install ${WINDOWS_PACKAGES[*]}; the Windows build was not tested." >&2
-  exit 0
-fi
+fail() {
+  echo "windows-tests: FAILED: $*" >&2
+  exit 1
+}
+took() { echo "windows-tests: $1 took $(($SECONDS - $2)) s"; }
 
-cmake --preset windows-cross >/dev/null
+start=$SECONDS
+scripts/install-packages.sh cmake ninja-build googletest "${WINDOWS_PACKAGES[@]}" ||
+  fail "cannot install ${WINDOWS_PACKAGES[*]}"
+qt=$(scripts/qt-windows.sh) || fail "Qt for Windows could not be made ready (scripts/qt-windows.sh)"
+took "making Qt for Windows ready" $start
+
+start=$SECONDS
+cmake --preset windows-cross -DTESSMOOR_QT_WINDOWS="$qt" -DTESSMOOR_GUI=ON >/dev/null
 cmake --build --preset windows-cross
+took "the cross build" $start
 
-# Linked statically, the programs must import only the system's own DLLs, not MinGW's runtime.
-for program in build/windows/cli/tessmoor-cli.exe; do
-  if [ -f "$program" ] && x86_64-w64-mingw32-objdump -p "$program" | grep -iE "DLL Name: lib(stdc|gcc|winpthread)"; then
-    echo "windows-tests: $program needs MinGW's runtime DLLs" >&2
-    exit 1
+# Linked statically, the programs must import only the system's own DLLs: not MinGW's runtime,
+# not Qt's.
+for program in "$build/cli/tessmoor-cli.exe" "$build/app/Tessmoor.exe"; do
+  [ -f "$program" ] || fail "$program was not built"
+  if x86_64-w64-mingw32-objdump -p "$program" | grep -iE "DLL Name: (lib|Qt6)"; then
+    fail "$program needs DLLs that Windows does not have"
   fi
 done
 
+# A display of its own for the windows: the first free one from :90.
+display=90
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$display"
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+[ -e "/tmp/.X11-unix/X$display" ] || fail "Xvfb did not start on $DISPLAY"
+
 # One private Wine prefix for every run; a persistent server makes each start of a program cheap.
-export WINEPREFIX="$root/build/windows/wine"
+export WINEPREFIX="$build/wine"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installers
 export LC_ALL=C.UTF-8                     # Wine takes the Unix arguments as UTF-8
 mkdir -p "$WINEPREFIX"
-wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
+wineserver -p 2>/dev/null || true  # or already running for this prefix
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+start=$SECONDS
 # Creates the prefix on the first run (about 10 s) and starts Wine's services, quietly.
 wineboot -i </dev/null >/dev/null 2>&1
+# Wine's Tahoma, which Wine itself does not find where Debian installs it: the window font of
+# Windows, installed into the prefix as Windows has it.
+cp -u /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+# Windows unmanaged by a window manager (Xvfb has none): otherwise Wine waits for one at each
+# window shown or hidden, about two seconds each time.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# The first programs after a change of fonts or settings wait for Wine to take it in; CTest would
+# give up on listing a test program's tests meanwhile.
+timeout 120 wine "$build/cli/tessmoor-cli.exe" --help >/dev/null 2>&1 || true
+took "the Wine prefix" $start
 
+start=$SECONDS
 ctest --preset windows-cross
+took "the tests under Wine" $start
 
 # The same files, hashed by the Linux and the Windows console program, must give the same lines.
-cli_exe="$root/build/windows/cli/tessmoor-cli.exe"
-if [ -f "$cli_exe" ]; then
-  cmake -S . -B build/windows/linux-cli -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSMOOR_GUI=OFF \
-    -DTESSMOOR_TESTS=OFF >/dev/null
-  cmake --build build/windows/linux-cli --target tessmoor-cli >/dev/null
-  cli_linux="$root/build/windows/linux-cli/cli/tessmoor-cli"
+start=$SECONDS
+cli_exe="$build/cli/tessmoor-cli.exe"
+cmake -S . -B "$build/linux-cli" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSMOOR_GUI=OFF \
+  -DTESSMOOR_TESTS=OFF >/dev/null
+cmake --build "$build/linux-cli" --target tessmoor-cli >/dev/null
+cli_linux="$build/linux-cli/cli/tessmoor-cli"
 
-  samples=$(mktemp -d)
-  trap 'rm -rf "$samples"; wineserver -k 2>/dev/null || true' EXIT
-  cd "$samples"
-  : >empty.bin
-  printf abc >abc.txt
-  head -c 8193 /dev/urandom >8193.bin
-  head -c 3145729 /dev/urandom >"prüfsumme-✓.bin"
-  files=(empty.bin abc.txt 8193.bin "prüfsumme-✓.bin")
+samples=$(mktemp -d)
+trap 'rm -rf "$samples"; cleanup' EXIT
+cd "$samples"
+: >empty.bin
+printf abc >abc.txt
+head -c 8193 /dev/urandom >8193.bin
+head -c 3145729 /dev/urandom >"prüfsumme-✓.bin"
+files=(empty.bin abc.txt 8193.bin "prüfsumme-✓.bin")
 
-  compare() {  # compare NAME ARGUMENTS...: the Windows program's lines (CR LF or LF) against Linux's
-    local name=$1
-    shift
-    local linux windows
-    linux=$("$cli_linux" "$@" </dev/null)
-    windows=$(timeout 300 wine "$cli_exe" "$@" </dev/null | tr -d '\r')
-    if [ -z "$linux" ] || [ "$linux" != "$windows" ]; then
-      echo "windows-tests: tessmoor-cli.exe differs from the Linux build ($name):" >&2
-      diff <(echo "$linux") <(echo "$windows") >&2 || true
-      exit 1
-    fi
-  }
-  compare "all checksums" "${files[@]}"
-  compare "sha256 lines" --sha256 "${files[@]}"
-  linux=$("$cli_linux" - <"prüfsumme-✓.bin")
-  windows=$(cat "prüfsumme-✓.bin" | timeout 300 wine "$cli_exe" - | tr -d '\r')  # a pipe, not a file
-  [ "$linux" = "$windows" ] || { echo "windows-tests: standard input differs: $linux / $windows" >&2; exit 1; }
-  echo "windows-tests: tessmoor-cli.exe under Wine prints the same checksums as the Linux build"
-fi
+compare() {  # compare NAME ARGUMENTS...: the Windows program's lines (CR LF or LF) against Linux's
+  local name=$1
+  shift
+  local linux windows
+  linux=$("$cli_linux" "$@" </dev/null)
+  windows=$(timeout 300 wine "$cli_exe" "$@" </dev/null | tr -d '\r')
+  if [ -z "$linux" ] || [ "$linux" != "$windows" ]; then
+    echo "windows-tests: tessmoor-cli.exe differs from the Linux build ($name):" >&2
+    diff <(echo "$linux") <(echo "$windows") >&2 || true
+    exit 1
+  fi
+}
+compare "all checksums" "${files[@]}"
+compare "sha256 lines" --sha256 "${files[@]}"
+linux=$("$cli_linux" - <"prüfsumme-✓.bin")
+windows=$(cat "prüfsumme-✓.bin" | timeout 300 wine "$cli_exe" - | tr -d '\r')  # a pipe, not a file
+[ "$linux" = "$windows" ] || fail "standard input differs: $linux / $windows"
+echo "windows-tests: tessmoor-cli.exe under Wine prints the same checksums as the Linux build"
+cd "$root"
+took "the console program against Linux's" $start
+
+start=$SECONDS
+zip=$(scripts/windows-zip.sh 2>/dev/null) || fail "scripts/windows-zip.sh made no ZIP"
+scripts/windows-zip-run.sh "$zip"
+took "the portable ZIP" $start

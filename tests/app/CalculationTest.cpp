@@ -6,7 +6,9 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
-#include <sys/stat.h>
+#ifndef Q_OS_WIN
+#include <sys/stat.h>  // mkfifo
+#endif
 #include <thread>
 
 #include "Fixtures.h"
@@ -42,6 +44,17 @@ bool AllResultsGrey(const TMainForm& form) {
     return ShowsPictureOf(form.img_ResultMD5, form.img_button_grey) &&
            ShowsPictureOf(form.img_ResultSHA1, form.img_button_grey) &&
            ShowsPictureOf(form.img_ResultSHA256, form.img_button_grey);
+}
+
+// The system's own words for a missing file, which differ between systems (and Wine).
+QString MissingFileReason(const TScratch& scratch) {
+    try {
+        ComputeChecksums(scratch.Path("never created").toStdString());
+    } catch (const EInOutError& error) {
+        const QString message = QString::fromStdString(error.what());
+        return message.mid(message.indexOf(QStringLiteral("\": ")) + 3);
+    }
+    return QStringLiteral("(opened a missing file)");
 }
 
 }  // namespace
@@ -102,10 +115,14 @@ private slots:
         QTest::newRow("folder") << QDir::cleanPath(scratch_.Path(""));
         QTest::newRow("in double quotes") << '"' + file_ + '"';
         QTest::newRow("blank") << " ";
+#ifdef Q_OS_WIN
+        QTest::newRow("device") << "NUL";
+#else
         const QString fifo = scratch_.Path("fifo");
         if (::mkfifo(fifo.toLocal8Bit().constData(), 0600) == 0)
             QTest::newRow("FIFO, never read") << fifo;
         QTest::newRow("character device") << "/dev/zero";
+#endif
     }
 
     void pathsThatNameNoFile() {
@@ -190,7 +207,7 @@ private slots:
         QTest::addColumn<QString>("firstLine");
         QTest::addColumn<QString>("reason");
         QTest::newRow("removed after the existence test") << true << "Unable to open file"
-                                                          << "No such file or directory";
+                                                          << MissingFileReason(scratch_);
         QTest::newRow("read failing part-way") << false << "Unable to read file" << "Input/output error";
     }
 

@@ -160,8 +160,10 @@ private slots:
         QVERIFY(!form.IsCalculating());
     }
 
+    // The path as the system writes it: drops and the dialog give it so (with \ on Windows).
     void theSamePathAgainChangesNothing() {
-        TMainForm form({"tessmoor", file_});
+        const QString native = QDir::toNativeSeparators(file_);
+        TMainForm form({"tessmoor", native});
         QVERIFY(ShowAndWait(form));
         QTRY_COMPARE(form.edit_MD5Checksum->text(), expected_.md5);
         QSignalSpy changes(form.edit_File, &QLineEdit::textChanged);
@@ -169,7 +171,7 @@ private slots:
         QVERIFY(DropOn(form, form.edit_File, {file_}));
         TDialogs::AnswerNextFileDialog(file_);
         form.bbtn_FileOpen->click();
-        form.SetPathText(file_);
+        form.SetPathText(native);
         QCOMPARE(changes.count(), 0);
         QVERIFY(!form.IsCalculating());
         QCOMPARE(form.edit_MD5Checksum->text(), expected_.md5);

@@ -1,5 +1,6 @@
 // Start-up and shutdown: one main window, the report of unexpected failures, the About button's
 // request, and nothing written to disk.
+#include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QSignalSpy>
@@ -99,7 +100,7 @@ private slots:
             QVERIFY(ShowAndWait(form));
             TDialogs::AnswerNextFileDialog(chosen);
             form.bbtn_FileOpen->click();
-            QCOMPARE(form.edit_File->text(), chosen);
+            QCOMPARE(form.edit_File->text(), QDir::toNativeSeparators(chosen));
             TDialogs::CancelNextFileDialog();
             form.bbtn_FileOpen->click();
             QTRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());

@@ -1,5 +1,6 @@
-// Runs one test class of the window (named as the first argument) or all of them, offscreen, with
-// the user's home and configuration folders in a temporary folder that a test checks stays empty.
+// Runs one test class of the window (named as the first argument) or all of them (offscreen on
+// Linux), with the user's home and configuration folders in a temporary folder that a test checks
+// stays empty.
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -26,7 +27,9 @@ int main(int argc, char* argv[]) {
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+#ifndef Q_OS_WIN  // Windows programs test the window on the real platform
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
 
     KeepSettingsOffDisk();
     TApplication application(argc, argv);

@@ -77,8 +77,14 @@ private slots:
 
     // Like a folder: nothing to hash, so empty fields and no message.
     void entriesThatAreNoFileEmptyTheFieldsWithoutAMessage_data() {
-        namespace fs = std::filesystem;
         QTest::addColumn<QString>("path");
+#ifdef Q_OS_WIN
+        // Beyond the 32767 characters that even the \\?\ form allows.
+        QString tooLong = QDir::cleanPath(scratch_.Path("")) + '/';
+        while (tooLong.size() < 33000) tooLong += QString(200, u'x') + '/';
+        QTest::newRow("path beyond the system's limit") << tooLong + "pattern.bin";
+#else
+        namespace fs = std::filesystem;
         const QString brokenLink = scratch_.Path("broken.link");
         fs::create_symlink(scratch_.Path("missing.bin").toStdString(), brokenLink.toStdString());
         const QString folderLink = scratch_.Path("folder.link");
@@ -88,6 +94,7 @@ private slots:
         QTest::newRow("symbolic link to a folder") << folderLink;
         QTest::newRow("path beyond the system's limit")
             << QString::fromStdString(test::TooLongPathTo(file_.toStdString()));
+#endif
     }
 
     void entriesThatAreNoFileEmptyTheFieldsWithoutAMessage() {
@@ -105,16 +112,30 @@ private slots:
 
     void unusualPathsShowTheChecksumsOfTheirFile_data() {
         QTest::addColumn<QString>("path");
+        QTest::newRow("non-ASCII") << scratch_.Write("Prüfsumme ✓ 日本語.iso", content_);
+#ifdef Q_OS_WIN
+        // Windows drops blanks at the end of a name, and a name holds no double quotes.
+        QTest::newRow("blanks") << scratch_.Write("  blanks  inside", content_);
+        // Deeper than the 260 characters of MAX_PATH, in folders Explorer could make.
+        QString deep = QDir::cleanPath(scratch_.Path(""));
+        while (deep.size() < 400) deep += "/a folder with a rather long name, " + QString::number(deep.size());
+        QVERIFY(QDir().mkpath(deep));
+        const QString longPath = deep + "/pattern.bin";
+        QFile longFile(longPath);
+        QVERIFY(longFile.open(QIODevice::WriteOnly) && longFile.write(content_) == content_.size());
+        QTest::newRow("longer than 260 characters") << longPath;
+        QTest::newRow("longer than 260 characters, with backslashes") << QDir::toNativeSeparators(longPath);
+#else
         const QString link = scratch_.Path("link to pattern");
         std::filesystem::create_symlink(file_.toStdString(), link.toStdString());
         QTest::newRow("symbolic link") << link;
-        QTest::newRow("non-ASCII") << scratch_.Write("Prüfsumme ✓ 日本語.iso", content_);
         QTest::newRow("blanks") << scratch_.Write("  blanks  inside and around  ", content_);
         QTest::newRow("double quotes") << scratch_.Write("say \"hello\".bin", content_);
         QTest::newRow("in double quotes, a file of that name") << scratch_.Write("\"quoted\"", content_);
         QString longest = QDir::cleanPath(scratch_.Path("")) + '/';
         while (longest.toUtf8().size() + 13 < 4096) longest += "./";
         QTest::newRow("the longest path the system takes") << longest + "pattern.bin";
+#endif
     }
 
     void unusualPathsShowTheChecksumsOfTheirFile() {
@@ -132,6 +153,44 @@ private slots:
         QVERIFY(TDialogs::TakeShownTexts().isEmpty());
     }
 
+#ifdef Q_OS_WIN
+    // A download still being written: its writer lets others read, but Tessmoor refuses to share
+    // the file with a writer.
+    void aFileBeingWrittenIsReported() {
+        const QString path = scratch_.Write("downloading.bin", content_);
+        QFile writer(path);
+        QVERIFY(writer.open(QIODevice::Append));
+        TMainForm form({"tessmoor", file_});
+        QVERIFY(ShowWithAMatch(form));
+        QSignalSpy ended(&form, &TMainForm::CalculationEnded);
+        form.SetPathText(path);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+        const QStringList shown = TDialogs::TakeShownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith("Unable to open file\n\"" + path + "\": "), qPrintable(shown.first()));
+        QVERIFY(AllChecksumFieldsEmpty(form));
+    }
+
+    // While Tessmoor reads the file, another program can read it but not write it: the checksums
+    // are those of the file as it stays.
+    void aFileCannotBeChangedWhileHashed() {
+        const QString path = scratch_.Write("kept.bin", content_);
+        bool othersRead = false;
+        bool othersWrote = true;
+        TChecksumJob::ReplaceComputeForTests(ChangingWhileHashed([&](const QString& file) {
+            QFile reader(file);
+            othersRead = reader.open(QIODevice::ReadOnly) && reader.read(4) == content_.left(4);
+            QFile writer(file);
+            othersWrote = writer.open(QIODevice::Append) || writer.open(QIODevice::ReadWrite);
+        }));
+        TMainForm form({"tessmoor", path});
+        QVERIFY(ShowAndWait(form));
+        QTRY_COMPARE_WITH_TIMEOUT(form.edit_SHA256Checksum->text(), ReferenceChecksums(content_).sha256, 20000);
+        QVERIFY(othersRead);
+        QVERIFY(!othersWrote);
+        QVERIFY(TDialogs::TakeShownTexts().isEmpty());
+    }
+#else
     void aFileWithoutReadPermissionIsReported() {
         const QString path = scratch_.Write("secret.bin", content_);
         test::Unreadable(path.toStdString());
@@ -168,6 +227,7 @@ private slots:
         ExpectFailure(path, ChangingWhileHashed(change),
                       "Unable to read file\n\"" + path + "\": The file changed while it was read");
     }
+#endif
 };
 
 TESSMOOR_REGISTER_TEST(THostileFilesTest);

@@ -56,7 +56,8 @@ private slots:
         int steps = 0;
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < kStormMs) {
+        // A storm lasts a few seconds and has some hundred steps, however slow the machine.
+        while (clock.elapsed() < kStormMs || steps <= 200) {
             const QString path = everything[random.bounded(everything.size())];
             switch (random.bounded(3)) {
                 case 0:  // pasted
@@ -78,7 +79,6 @@ private slots:
             QCOMPARE(StaleChecksums(form, references_), QString());
             ++steps;
         }
-        QVERIFY2(steps > 200, qPrintable(QString::number(steps)));
 
         // The last path is a large file: its checksums arrive, and nothing after them.
         QSignalSpy ended(&form, &TMainForm::CalculationEnded);
@@ -93,8 +93,10 @@ private slots:
     }
 
     // Real calculations, cancelled at different points by closing; the window's destruction
-    // waits for its workers and must not hang.
+    // waits for its workers and must not hang. A fast machine may end the later ones before the
+    // close: then nothing more may come after it.
     void closingInTheMiddleOfACalculation() {
+        int closedWhileCalculating = 0;
         for (const int afterMs : {0, 1, 5, 20, 60, 150}) {
             TMainForm form({"tessmoor", files_[afterMs % 3]});
             QSignalSpy closed(&form, &TMainForm::Closed);
@@ -102,12 +104,15 @@ private slots:
             QVERIFY(ShowAndWait(form));
             QVERIFY(form.IsCalculating());
             QTest::qWait(afterMs);
+            const qsizetype endedBeforeClose = ended.count();
+            if (form.IsCalculating()) ++closedWhileCalculating;
             form.bbtn_Close->click();
             QCOMPARE(closed.count(), 1);
             QVERIFY(!form.IsCalculating());
             QTest::qWait(20);
-            QCOMPARE(ended.count(), 0);  // nothing is reported after the close
+            QCOMPARE(ended.count(), endedBeforeClose);  // nothing is reported after the close
         }
+        QVERIFY(closedWhileCalculating > 0);
         QCOMPARE(TDialogs::TakeShownTexts(), QStringList());
     }
 
