@@ -1,15 +1,17 @@
 #include "cli/FilesAhead.h"
 
-#include <exception>
 #include <utility>
-
-#include "platform/File.h"
 
 namespace tessmoor {
 
-TFilesAhead::TFilesAhead(const std::vector<std::string>& files, unsigned helpers)
-    : files_(files), slots_(files.size(), TSlot::Free), outcomes_(files.size()) {
-    if (files.size() < 2) return;
+TInputFile OpenForConsole(const std::string& file) {
+    if (file == "-") return TInputFile::StandardInput();
+    return TInputFile(file, TFileKinds::StreamsToo);
+}
+
+TFilesAhead::TFilesAhead(const std::vector<TFileJob>& jobs, unsigned helpers)
+    : jobs_(jobs), slots_(jobs.size(), TSlot::Free), outcomes_(kLookAhead) {
+    if (jobs.size() < 2) return;
     try {
         for (unsigned i = 0; i < helpers; ++i) helpers_.emplace_back([this] { Help(); });
     } catch (const std::exception&) {
@@ -22,12 +24,15 @@ TFilesAhead::~TFilesAhead() {
         const std::lock_guard lock(mutex_);
         stop_ = true;
     }
+    moved_.notify_all();
     for (std::thread& helper : helpers_) helper.join();
 }
 
 std::optional<THashedAhead> TFilesAhead::Take(std::size_t index) {
     std::unique_lock lock(mutex_);
     if (slots_[index] == TSlot::Free) slots_[index] = TSlot::Left;
+    front_ = index;
+    moved_.notify_all();
     // While a helper is at this file, the caller hashes one further on instead of waiting.
     while (slots_[index] == TSlot::Busy) {
         if (const std::optional<std::size_t> further = ClaimNext(lock)) {
@@ -38,49 +43,56 @@ std::optional<THashedAhead> TFilesAhead::Take(std::size_t index) {
             finished_.wait(lock);
         }
     }
-    if (slots_[index] != TSlot::Hashed) return std::nullopt;
-    return std::move(outcomes_[index]);
+    if (slots_[index] != TSlot::Taken) return std::nullopt;
+    return std::exchange(OutcomeOf(index), std::nullopt);
 }
 
 std::optional<std::size_t> TFilesAhead::ClaimNext(const std::unique_lock<std::mutex>&) {
     while (next_ < slots_.size() && slots_[next_] != TSlot::Free) ++next_;
-    if (stop_ || next_ == slots_.size()) return std::nullopt;
+    if (stop_ || next_ == slots_.size() || next_ >= front_ + kLookAhead) return std::nullopt;
     slots_[next_] = TSlot::Busy;
     return next_++;
 }
 
 void TFilesAhead::Help() {
     std::unique_lock lock(mutex_);
-    while (const std::optional<std::size_t> index = ClaimNext(lock)) {
-        lock.unlock();
-        Hash(*index);
-        lock.lock();
+    while (!stop_) {
+        if (const std::optional<std::size_t> index = ClaimNext(lock)) {
+            lock.unlock();
+            Hash(*index);
+            lock.lock();
+        } else if (next_ == slots_.size()) {
+            return;
+        } else {
+            moved_.wait(lock);  // far enough ahead of the caller
+        }
     }
 }
 
 void TFilesAhead::Hash(std::size_t index) {
-    THashedAhead outcome;
-    bool hashed = false;
-    const std::string& file = files_[index];
-    if (file != "-") {
+    std::optional<THashedAhead> outcome;
+    const TFileJob& job = jobs_[index];
+    // Standard input is read in command-line order, by the caller alone.
+    if (job.file != "-") {
         try {
-            TInputFile input(file);
-            const std::optional<TFileStamp> stamp = input.Stamp();
-            if (stamp && stamp->size < kThreadedChecksumsFromSize) {
+            TInputFile input = OpenForConsole(job.file);
+            const std::optional<TFileStamp>& stamp = input.StampAtOpen();
+            if (!stamp) {
+                outcome.emplace().opened = std::move(input);
+            } else if (stamp->size < kThreadedChecksumsFromSize) {
                 TChecksumOptions options;
+                options.algorithms = job.algorithms;
                 options.threads = 1;
-                outcome.sums = ComputeChecksums(input, options);
-                hashed = true;
+                outcome.emplace().sums = ComputeChecksums(input, options);
             }
-        } catch (const std::exception& error) {
-            outcome.error = error.what();
-            hashed = true;
+        } catch (const std::exception&) {
+            outcome.emplace().error = std::current_exception();
         }
     }
     {
         const std::lock_guard lock(mutex_);
-        slots_[index] = hashed ? TSlot::Hashed : TSlot::Left;
-        if (hashed) outcomes_[index] = std::move(outcome);
+        slots_[index] = outcome ? TSlot::Taken : TSlot::Left;
+        OutcomeOf(index) = std::move(outcome);
     }
     finished_.notify_all();
 }

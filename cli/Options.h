@@ -6,14 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "digest/Checksums.h"
+
 namespace tessmoor {
 
-enum class TAlgorithmChoice { All, MD5, SHA1, SHA256 };
+// How --check reports, as in coreutils.
+struct TCheckOptions {
+    bool quiet = false;          // no line for a file that matched
+    bool status = false;         // no output at all: the exit status tells
+    bool warn = false;           // a warning for each malformed line
+    bool strict = false;         // a malformed line fails the check
+    bool ignoreMissing = false;  // a listed file that does not exist is no failure
+};
 
 struct TCliOptions {
-    TAlgorithmChoice algorithm = TAlgorithmChoice::All;
-    std::optional<std::string> compareWith;  // --compare CHECKSUM
-    std::vector<std::string> files;          // "-" is standard input
+    std::optional<TAlgorithm> algorithm;     // --md5, --sha1, --sha256; nothing: all three
+    std::optional<std::string> compareWith;  // --compare CHECKSUM, in the form PastedChecksum gives
+    bool check = false;                      // --check: the files are checksum lists
+    TCheckOptions checking;
+    std::vector<std::string> files;  // "-" is standard input, also when none was given
     bool help = false;
     bool version = false;
 };
@@ -24,7 +35,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Arguments without the program name.
+// Arguments without the program name. Long options may be shortened to any unambiguous start,
+// and take their value as "--compare VALUE" or "--compare=VALUE"; "--" ends the options.
 TCliOptions ParseOptions(const std::vector<std::string>& arguments);
 
 extern const char* const kUsageText;

@@ -7,8 +7,9 @@
 
 namespace tessmoor {
 
-// Arguments without the program name. Returns the exit status: 0 success, 1 no checksum
-// matched (--compare), 2 a file could not be hashed or the command line was wrong.
+// Arguments without the program name. Returns the exit status: 0 success; 1 a checksum did
+// not match (--compare, --check) or --check found a file it could not read; 2 a file could not
+// be hashed, `out` could not be written or the command line was wrong.
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
            bool showProgress);
 

@@ -1,9 +1,11 @@
 #include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "cli/Run.h"
 #include "platform/Arguments.h"
+#include "platform/DescriptorOutput.h"
 #include "platform/Terminal.h"
 
 int main(int argc, char** argv) {
@@ -17,5 +19,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!arguments.empty()) arguments.erase(arguments.begin());  // the program's own name
-    return tessmoor::RunCli(arguments, std::cout, std::cerr, tessmoor::StandardErrorIsTerminal());
+    tessmoor::TDescriptorOutput standardOutput;
+    std::ostream out(&standardOutput);
+    const int status = tessmoor::RunCli(arguments, out, std::cerr, tessmoor::StandardErrorIsTerminal());
+    if (standardOutput.Failed()) return status;  // reported already
+    // Closing can report what writing did not, on a network file system.
+    if (!standardOutput.Close()) {
+        std::cerr << "tessmoor-cli: write error: " << standardOutput.Failure() << "\n";
+        return 2;
+    }
+    return status;
 }

@@ -23,7 +23,7 @@ constexpr std::size_t kChunkSize = std::size_t{1} << 20;
 // Chunks in memory at once: the fastest checksum may run this many minus one ahead of the
 // slowest, which keeps every thread busy while the memory stays a few megabytes.
 constexpr std::size_t kRingSize = 4;
-// Three checksums, and one more thread that mostly reads.
+// One thread per checksum, and one more that mostly reads.
 constexpr unsigned kMostThreads = 4;
 
 void ThrowIfCancelled(const TChecksumOptions& options) {
@@ -31,16 +31,42 @@ void ThrowIfCancelled(const TChecksumOptions& options) {
 }
 
 [[noreturn]] void ThrowChanged(const std::string& path) {
-    throw EInOutError(ReadErrorText(path, "The file changed while it was read"), 0);
+    throw EInOutError(TFileAction::Read, path, "The file changed while it was read", 0);
 }
 
+// In the order of TAlgorithm.
 enum TStream : int { kMD5, kSHA1, kSHA256, kStreamCount };
 
-// The three checksums under way. Each is fed in order and by one thread at a time; different
+// Some of the streams, in a fixed order; no allocation, as it is made for every small file.
+class TStreamList {
+public:
+    void Add(TStream stream) { items_[count_++] = stream; }
+    const TStream* begin() const { return items_.data(); }
+    const TStream* end() const { return items_.data() + count_; }
+    std::size_t Size() const { return count_; }
+    TStream operator[](std::size_t index) const { return items_[index]; }
+
+private:
+    std::array<TStream, kStreamCount> items_{};
+    std::size_t count_ = 0;
+};
+
+// The asked streams, costliest first: ties go to the costliest stream, which decides the total time.
+TStreamList RankedStreams(TAlgorithmSet algorithms) {
+    const std::array<TStream, kStreamCount> ranked = ShaBackend() == TBackend::ShaExtensions
+                                                         ? std::array{kMD5, kSHA256, kSHA1}
+                                                         : std::array{kSHA256, kSHA1, kMD5};
+    TStreamList result;
+    for (const TStream stream : ranked)
+        if (algorithms.Has(static_cast<TAlgorithm>(stream))) result.Add(stream);
+    return result;
+}
+
+// The checksums under way. Each is fed in order and by one thread at a time; different
 // ones may be fed at once.
 class TRunningChecksums {
 public:
-    TRunningChecksums() {
+    explicit TRunningChecksums(TAlgorithmSet algorithms) : algorithms_(algorithms) {
         MDHashStart(md5_, TMDVariant::MD5);
         SHA1HashStart(sha1_);
         sha256_.Start();
@@ -70,15 +96,17 @@ public:
         }
     }
 
+    // Those not asked for stay zero.
     TChecksums Finish() {
         TChecksums result;
-        result.md5 = MDHashFinish(md5_);
-        result.sha1 = SHA1HashFinish(sha1_);
-        sha256_.Finish(result.sha256.data());
+        if (algorithms_.Has(TAlgorithm::MD5)) result.md5 = MDHashFinish(md5_);
+        if (algorithms_.Has(TAlgorithm::SHA1)) result.sha1 = SHA1HashFinish(sha1_);
+        if (algorithms_.Has(TAlgorithm::SHA256)) sha256_.Finish(result.sha256.data());
         return result;
     }
 
 private:
+    TAlgorithmSet algorithms_;
     TMDHashState md5_;
     TSHA1HashState sha1_;
     TSha256Component sha256_;
@@ -108,6 +136,7 @@ private:
 // The whole source on the calling thread, one chunk at a time.
 void HashInline(const TByteSource& source, std::optional<std::uint64_t> total,
                 const TChecksumOptions& options, TRunningChecksums& sums) {
+    const TStreamList streams = RankedStreams(options.algorithms);
     // A small file needs no megabyte of buffer; one byte more than its size lets the first read
     // see the end at once.
     const std::size_t bufferSize =
@@ -120,7 +149,7 @@ void HashInline(const TByteSource& source, std::optional<std::uint64_t> total,
         ThrowIfCancelled(options);
         const std::size_t count = source(buffer[0], bufferSize);
         if (count == 0) break;
-        for (int stream = 0; stream < kStreamCount; ++stream) sums.Feed(static_cast<TStream>(stream), buffer[0], count);
+        for (const TStream stream : streams) sums.Feed(stream, buffer[0], count);
         done += count;
         if (options.progress) options.progress(done, total);
     }
@@ -138,13 +167,8 @@ class TPipeline {
 public:
     TPipeline(const TByteSource& source, std::optional<std::uint64_t> total, const TChecksumOptions& options,
               TRunningChecksums& sums)
-        : source_(source), total_(total), options_(options), sums_(sums), buffers_(kRingSize, kChunkSize) {
-        // Ties go to the costliest stream, which decides the total time.
-        if (ShaBackend() == TBackend::ShaExtensions)
-            rankedStreams_ = {kMD5, kSHA256, kSHA1};
-        else
-            rankedStreams_ = {kSHA256, kSHA1, kMD5};
-    }
+        : source_(source), total_(total), options_(options), sums_(sums), buffers_(kRingSize, kChunkSize),
+          rankedStreams_(RankedStreams(options.algorithms)) {}
 
     // Rethrows the first failure of any thread.
     void Run(unsigned threadCount) {
@@ -270,8 +294,8 @@ private:
     bool Hashable(TStream stream) const { return !busy_[stream] && nextChunk_[stream] < chunksRead_; }
 
     bool AllHashed() const {
-        return ended_ && std::all_of(std::begin(nextChunk_), std::end(nextChunk_),
-                                     [this](std::uint64_t next) { return next == chunksRead_; });
+        return ended_ && std::all_of(rankedStreams_.begin(), rankedStreams_.end(),
+                                     [this](TStream stream) { return nextChunk_[stream] == chunksRead_; });
     }
 
     // Outside the lock: the task's buffer and stream belong to this thread meanwhile. Returns
@@ -298,7 +322,11 @@ private:
     }
 
     // Bytes that every checksum has taken in.
-    std::uint64_t HashedByAll() const { return *std::min_element(std::begin(hashedBytes_), std::end(hashedBytes_)); }
+    std::uint64_t HashedByAll() const {
+        std::uint64_t least = hashedBytes_[rankedStreams_[0]];
+        for (const TStream stream : rankedStreams_) least = std::min(least, hashedBytes_[stream]);
+        return least;
+    }
 
     bool ProgressDue() const { return options_.progress && HashedByAll() > reportedBytes_; }
 
@@ -319,7 +347,7 @@ private:
     const TChecksumOptions& options_;
     TRunningChecksums& sums_;
     TChunkBuffers buffers_;
-    std::array<TStream, kStreamCount> rankedStreams_{};
+    const TStreamList rankedStreams_;  // the asked ones; never empty
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -346,15 +374,16 @@ TChecksums ComputeChecksums(const std::string& path, const TChecksumOptions& opt
 }
 
 TChecksums ComputeChecksums(TInputFile& file, const TChecksumOptions& options) {
-    const std::optional<TFileStamp> atOpen = file.Stamp();
-    const std::optional<std::uint64_t> total =
-        atOpen ? std::optional<std::uint64_t>(atOpen->size) : std::nullopt;
+    const std::optional<TFileStamp>& atOpen = file.StampAtOpen();
+    // A pseudo-file (/proc, /sys) says size 0 yet holds data: it is read to its end.
+    const bool sized = atOpen && atOpen->size > 0;
+    const std::optional<std::uint64_t> total = sized ? std::optional<std::uint64_t>(atOpen->size) : std::nullopt;
 
     std::uint64_t done = 0;
-    const TByteSource source = [&file, &done, &atOpen](void* buffer, std::size_t size) {
+    const TByteSource source = [&file, &done, &atOpen, sized](void* buffer, std::size_t size) {
         // A file reads no further than one byte past its size at the open: a file that is still
         // growing is reported at once instead of being followed to the end of its download.
-        if (atOpen) {
+        if (sized) {
             if (done > atOpen->size) ThrowChanged(file.Path());
             size = static_cast<std::size_t>(std::min<std::uint64_t>(size, atOpen->size - done + 1));
         }
@@ -364,18 +393,20 @@ TChecksums ComputeChecksums(TInputFile& file, const TChecksumOptions& options) {
     };
     TChecksums result = ComputeSourceChecksums(source, total, options);
 
-    // Anything written to the file meanwhile makes the digests describe no version of it.
-    if (atOpen && (done != atOpen->size || file.Stamp() != atOpen)) ThrowChanged(file.Path());
+    // Anything written to the file meanwhile makes the digests describe no version of it. Fewer
+    // bytes than the size with the stamp unchanged is no change: /sys says a page for less.
+    if (atOpen && ((sized && done > atOpen->size) || file.Stamp() != atOpen)) ThrowChanged(file.Path());
     return result;
 }
 
 TChecksums ComputeSourceChecksums(const TByteSource& source, std::optional<std::uint64_t> total,
                                   const TChecksumOptions& options) {
-    TRunningChecksums sums;
+    TRunningChecksums sums(options.algorithms);
+    const unsigned usefulThreads = static_cast<unsigned>(RankedStreams(options.algorithms).Size()) + 1;
     unsigned threads = std::min(options.threads, kMostThreads);
     if (threads == 0)
-        threads = total && *total < kThreadedChecksumsFromSize ? 1 : std::min(UsableProcessorCount(), kMostThreads);
-    if (threads == 1)
+        threads = total && *total < kThreadedChecksumsFromSize ? 1 : std::min(UsableProcessorCount(), usefulThreads);
+    if (threads == 1 || options.algorithms.Empty())
         HashInline(source, total, options, sums);
     else
         TPipeline(source, total, options, sums).Run(threads);

@@ -1,11 +1,12 @@
-// All three checksums of one file in a single read of it: the routine that the window and the
-// console share.
+// The checksums of one file in a single read of it, all three or those asked for: the routine
+// that the window and the console share.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,26 @@ struct TChecksums {
     friend bool operator==(const TChecksums&, const TChecksums&) = default;
 };
 
+enum class TAlgorithm : unsigned { MD5, SHA1, SHA256 };
+
+// The checksums a caller wants; those left out stay all zero in TChecksums.
+class TAlgorithmSet {
+public:
+    static constexpr TAlgorithmSet All() { return {TAlgorithm::MD5, TAlgorithm::SHA1, TAlgorithm::SHA256}; }
+    constexpr TAlgorithmSet() = default;  // none
+    constexpr TAlgorithmSet(std::initializer_list<TAlgorithm> algorithms) {
+        for (const TAlgorithm algorithm : algorithms) Add(algorithm);
+    }
+    constexpr void Add(TAlgorithm algorithm) { bits_ |= Bit(algorithm); }
+    constexpr bool Has(TAlgorithm algorithm) const { return (bits_ & Bit(algorithm)) != 0; }
+    constexpr bool Empty() const { return bits_ == 0; }
+    friend constexpr bool operator==(TAlgorithmSet, TAlgorithmSet) = default;
+
+private:
+    static constexpr unsigned Bit(TAlgorithm algorithm) { return 1u << static_cast<unsigned>(algorithm); }
+    unsigned bits_ = 0;
+};
+
 // Raised when the caller's cancel flag was set; nothing is returned for a cancelled file.
 class ECancelled : public std::runtime_error {
 public:
@@ -35,6 +56,7 @@ public:
 using TProgress = std::function<void(std::uint64_t done, std::optional<std::uint64_t> total)>;
 
 struct TChecksumOptions {
+    TAlgorithmSet algorithms = TAlgorithmSet::All();
     TProgress progress;                        // called between chunks, on the calling thread
     const std::atomic<bool>* cancel = nullptr; // checked between chunks
     // 0: one thread per usable processor, as far as that helps, and none of its own for a small
@@ -46,13 +68,15 @@ struct TChecksumOptions {
 // starting threads would cost more than they save.
 constexpr std::uint64_t kThreadedChecksumsFromSize = std::uint64_t{256} << 10;
 
-// Opens the file and hashes it once for MD5, SHA-1 and SHA-256. Throws EInOutError when it
-// cannot be opened or read, or when it changed while it was read (fewer bytes than its size
-// at the open, or another size or modification time at the end): a half-written download must
-// never get a checksum. Throws ECancelled when cancelled.
+// Opens the regular file and hashes it once for the asked algorithms. Throws EInOutError when it
+// cannot be opened or read, or when it changed while it was read (another stamp at the end, or
+// more bytes than its size at the open): a half-written download must never get a checksum.
+// A file of size 0 at the open (/proc/version) is read to its end as a stream. Throws ECancelled
+// when cancelled.
 TChecksums ComputeChecksums(const std::string& path, const TChecksumOptions& options = {});
 
-// The same for a file already open, such as standard input (read to its end).
+// The same for a file already open; a stream such as standard input is read from where it
+// stands to its end, without a change check.
 TChecksums ComputeChecksums(TInputFile& file, const TChecksumOptions& options = {});
 
 // Reads up to `size` bytes into `buffer` and returns how many, 0 only at the end of the data;

@@ -10,43 +10,72 @@
 
 namespace tessmoor {
 
+// "Unable to open file "<path>": <reason>"
+std::string OpenErrorText(const std::string& path, const std::string& reason);
+// "Unable to read file "<path>": <reason>"
+std::string ReadErrorText(const std::string& path, const std::string& reason);
+
+enum class TFileAction { Open, Read };
+
 // An open or a read failed. The message names the file and the system's reason, e.g.
 // Unable to open file "/home/user/disk.iso": Permission denied
 class EInOutError : public std::runtime_error {
 public:
     EInOutError(const std::string& message, int systemCode)
         : std::runtime_error(message), systemCode_(systemCode) {}
+    // The message made of its parts, which stay available to callers that quote the name
+    // their own way.
+    EInOutError(TFileAction action, const std::string& path, const std::string& reason, int systemCode)
+        : std::runtime_error(action == TFileAction::Open ? OpenErrorText(path, reason) : ReadErrorText(path, reason)),
+          systemCode_(systemCode), action_(action), path_(path), reason_(reason) {}
     int SystemCode() const noexcept { return systemCode_; }
+    TFileAction Action() const noexcept { return action_; }
+    // Empty when the error was made from a whole message.
+    const std::string& Path() const noexcept { return path_; }
+    const std::string& Reason() const noexcept { return reason_; }
 
 private:
     int systemCode_;
+    TFileAction action_ = TFileAction::Open;
+    std::string path_;
+    std::string reason_;
 };
 
-// "Unable to open file "<path>": <reason>"
-std::string OpenErrorText(const std::string& path, const std::string& reason);
-// "Unable to read file "<path>": <reason>"
-std::string ReadErrorText(const std::string& path, const std::string& reason);
+// True for an open that failed because no file has that name.
+bool NamesNoFile(const EInOutError& error);
 
 // True when the path names an existing entry that is not a folder. On POSIX it must be a
 // regular file (after following links): a FIFO or a device is not a file to hash.
 bool FileExists(const std::string& path);
 
-// What identifies the content of an open file at one moment: a change of either between the
-// start and the end of a read means the file was written meanwhile.
+// What identifies the content of an open file at one moment: a change of any member between the
+// start and the end of a read means the file was written meanwhile. The modification time can be
+// put back by anyone; the status change time cannot, so a rewrite in place still shows.
 struct TFileStamp {
     std::uint64_t size = 0;
-    std::int64_t modified = 0;  // in the system's finest unit
+    std::int64_t modified = 0;      // in the system's finest unit
+    std::int64_t statusChanged = 0; // POSIX: ctime; Windows: the change time
+    std::uint64_t file = 0;         // POSIX: inode; Windows: file index
+    std::uint64_t device = 0;       // POSIX: device; Windows: volume serial number
     friend bool operator==(const TFileStamp&, const TFileStamp&) = default;
+};
+
+// What an open accepts besides regular files.
+enum class TFileKinds {
+    RegularOnly,  // anything else is refused without being read (the window)
+    StreamsToo,   // pipes and devices are read as streams, as a shell user expects (the console)
 };
 
 // A file open for reading, from its start, in sequence. Other programs may read it meanwhile;
 // where the system can (Windows), none may write to it. Move-only; closes on destruction.
 class TInputFile {
 public:
-    // Throws EInOutError with OpenErrorText. On POSIX anything but a regular file is refused
-    // without being read (a FIFO would block, a device might never end).
-    explicit TInputFile(const std::string& path);
-    // The process's standard input, read as it comes; it has no stamp.
+    // Throws EInOutError with OpenErrorText. With RegularOnly, anything but a regular file is
+    // refused without being read (a FIFO would block, a device might never end). A regular file
+    // never blocks a read: one that would (/proc/kmsg) fails with the system's reason.
+    explicit TInputFile(const std::string& path, TFileKinds kinds = TFileKinds::RegularOnly);
+    // The process's standard input from where it stands, read as it comes; it has no stamp,
+    // whatever it is: the shell and other programs may share it.
     static TInputFile StandardInput();
 
     TInputFile(TInputFile&& other) noexcept;
@@ -55,11 +84,14 @@ public:
     TInputFile& operator=(const TInputFile&) = delete;
     ~TInputFile();
 
-    // Reads up to `size` bytes; returns how many, 0 only at the end of the data.
+    // Reads up to `size` bytes; returns how many, 0 only at the end of the data. Once the
+    // data has ended it stays ended (a terminal's end of input is not asked for twice).
     // Throws EInOutError with ReadErrorText.
     std::size_t Read(void* buffer, std::size_t size);
-    // Size and modification time now; nothing for a stream such as a pipe.
+    // The stamp now; nothing for a stream such as a pipe or standard input.
     std::optional<TFileStamp> Stamp() const;
+    // The stamp taken when the file was opened, without asking the system again.
+    const std::optional<TFileStamp>& StampAtOpen() const noexcept { return stampAtOpen_; }
     const std::string& Path() const noexcept { return path_; }
 
 private:
@@ -72,6 +104,8 @@ private:
     std::string path_;
     std::intptr_t handle_;  // file descriptor on POSIX, HANDLE on Windows
     bool ownsHandle_;
+    std::optional<TFileStamp> stampAtOpen_;  // nothing for a stream
+    bool ended_ = false;
 };
 
 // The running program's directory with its final separator, e.g. "/opt/tessmoor/".

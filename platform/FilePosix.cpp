@@ -13,48 +13,77 @@ namespace {
 
 std::string SystemReason(int code) { return std::strerror(code); }
 
-[[noreturn]] void ThrowOpenError(const std::string& path, int code) {
-    throw EInOutError(OpenErrorText(path, SystemReason(code)), code);
+[[noreturn]] void ThrowOpenError(const std::string& path, const std::string& reason, int code) {
+    throw EInOutError(TFileAction::Open, path, reason, code);
 }
 
-std::int64_t ModifiedNanoseconds(const struct stat& info) {
-    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+[[noreturn]] void ThrowOpenError(const std::string& path, int code) { ThrowOpenError(path, SystemReason(code), code); }
+
+std::int64_t Nanoseconds(const struct timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+TFileStamp StampOf(const struct stat& info) {
+    return TFileStamp{static_cast<std::uint64_t>(info.st_size), Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim),
+                      static_cast<std::uint64_t>(info.st_ino), static_cast<std::uint64_t>(info.st_dev)};
 }
 
 // The system's calls end a path at its first NUL byte, which would name another file.
 bool HoldsNul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
-// Opens a regular file for reading; anything else is refused without being opened for reading.
-int OpenRegularFile(const std::string& path) {
-    struct stat info {};
-    if (HoldsNul(path)) ThrowOpenError(path, EINVAL);
-    if (::stat(path.c_str(), &info) != 0) ThrowOpenError(path, errno);
-    if (S_ISDIR(info.st_mode)) ThrowOpenError(path, EISDIR);
-    if (!S_ISREG(info.st_mode)) throw EInOutError(OpenErrorText(path, "Not a regular file"), EINVAL);
+bool IsStream(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode); }
 
-    // O_NONBLOCK keeps the open from hanging if a FIFO took the file's place after the test.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+// Refuses what the caller does not read; a folder is named as such.
+void ExpectAccepted(const std::string& path, const struct stat& info, TFileKinds kinds) {
+    if (S_ISDIR(info.st_mode)) ThrowOpenError(path, EISDIR);
+    if (S_ISREG(info.st_mode)) return;
+    if (kinds == TFileKinds::StreamsToo && IsStream(info.st_mode)) return;
+    ThrowOpenError(path, "Not a regular file", EINVAL);
+}
+
+int OpenDescriptor(const std::string& path, int extraFlags) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | extraFlags);
     if (fd < 0) ThrowOpenError(path, errno);
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (!regular) {
-        ::close(fd);
-        throw EInOutError(OpenErrorText(path, "Not a regular file"), EINVAL);
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-#ifdef POSIX_FADV_SEQUENTIAL
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-#endif
     return fd;
 }
 
+// Large files are read in sequence; for a small one the advice would cost more than it saves.
+constexpr off_t kSequentialAdviceFromSize = off_t{1} << 20;
+
 }  // namespace
+
+bool NamesNoFile(const EInOutError& error) {
+    return error.Action() == TFileAction::Open && error.SystemCode() == ENOENT;
+}
 
 bool FileExists(const std::string& path) {
     struct stat info {};
     return !path.empty() && !HoldsNul(path) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-TInputFile::TInputFile(const std::string& path) : TInputFile(path, OpenRegularFile(path), true) {}
+// Regular files stay non-blocking: a file that calls itself regular but would block (/proc/kmsg)
+// then fails its read instead of hanging. Pipes and devices are read blocking, as streams.
+TInputFile::TInputFile(const std::string& path, TFileKinds kinds) : TInputFile(path, kNoHandle, true) {
+    if (HoldsNul(path)) ThrowOpenError(path, EINVAL);
+    // Nothing refused is opened at all: opening a device can have effects of its own.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) ThrowOpenError(path, errno);
+    ExpectAccepted(path, info, kinds);
+    // A FIFO waits for its writer, as a shell's reader does: opened without blocking, it would
+    // end at once. Anything else opens at once without blocking, so nothing here can hang.
+    const int fd = OpenDescriptor(path, S_ISFIFO(info.st_mode) ? 0 : O_NONBLOCK);
+    handle_ = fd;
+    if (::fstat(fd, &info) != 0) ThrowOpenError(path, errno);
+    ExpectAccepted(path, info, kinds);  // what was tested may have been replaced meanwhile
+    if (S_ISREG(info.st_mode)) {
+        stampAtOpen_ = StampOf(info);
+#ifdef POSIX_FADV_SEQUENTIAL
+        if (info.st_size >= kSequentialAdviceFromSize) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    } else {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+}
 
 TInputFile TInputFile::StandardInput() { return TInputFile("-", STDIN_FILENO, false); }
 
@@ -68,14 +97,14 @@ std::size_t TInputFile::Read(void* buffer, std::size_t size) {
     std::size_t done = 0;
     // A pipe or a slow device may deliver less than asked before its end: keep reading so that
     // a short count means the end of the data.
-    while (done < size) {
+    while (done < size && !ended_) {
         const ssize_t got = ::read(static_cast<int>(handle_), bytes + done, size - done);
         if (got < 0) {
             if (errno == EINTR) continue;
             const int code = errno;
-            throw EInOutError(ReadErrorText(path_, SystemReason(code)), code);
+            throw EInOutError(TFileAction::Read, path_, SystemReason(code), code);
         }
-        if (got == 0) break;
+        if (got == 0) ended_ = true;
         done += static_cast<std::size_t>(got);
     }
     return done;
@@ -83,8 +112,8 @@ std::size_t TInputFile::Read(void* buffer, std::size_t size) {
 
 std::optional<TFileStamp> TInputFile::Stamp() const {
     struct stat info {};
-    if (::fstat(static_cast<int>(handle_), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    return TFileStamp{static_cast<std::uint64_t>(info.st_size), ModifiedNanoseconds(info)};
+    if (!stampAtOpen_ || ::fstat(static_cast<int>(handle_), &info) != 0) return std::nullopt;
+    return StampOf(info);
 }
 
 }  // namespace tessmoor

@@ -30,7 +30,7 @@ std::string SystemReason(DWORD code) {
 }
 
 [[noreturn]] void ThrowOpenError(const std::string& path, const std::string& reason, DWORD code) {
-    throw EInOutError(OpenErrorText(path, reason), static_cast<int>(code));
+    throw EInOutError(TFileAction::Open, path, reason, static_cast<int>(code));
 }
 
 [[noreturn]] void ThrowOpenError(const std::string& path, DWORD code) {
@@ -47,10 +47,29 @@ bool PipeHasWriter(HANDLE handle) {
     return ::GetFileType(handle) == FILE_TYPE_PIPE && ::PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr);
 }
 
+std::optional<TFileStamp> StampOf(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    FILE_BASIC_INFO times{};
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
+        !::GetFileInformationByHandleEx(handle, FileBasicInfo, &times, sizeof times))
+        return std::nullopt;
+    const auto join = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
+    // Times in 100 ns since 1601.
+    return TFileStamp{join(info.nFileSizeHigh, info.nFileSizeLow),
+                      static_cast<std::int64_t>(join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)),
+                      static_cast<std::int64_t>(times.ChangeTime.QuadPart),
+                      join(info.nFileIndexHigh, info.nFileIndexLow), info.dwVolumeSerialNumber};
+}
+
 // ReadFile takes a 32-bit count; larger requests are split.
 constexpr std::size_t kLargestRead = 1u << 30;
 
 }  // namespace
+
+bool NamesNoFile(const EInOutError& error) {
+    return error.Action() == TFileAction::Open &&
+           (error.SystemCode() == ERROR_FILE_NOT_FOUND || error.SystemCode() == ERROR_PATH_NOT_FOUND);
+}
 
 bool FileExists(const std::string& path) {
     const std::optional<std::wstring> systemPath = SystemPath(path);
@@ -59,7 +78,7 @@ bool FileExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-TInputFile::TInputFile(const std::string& path) : path_(path), handle_(kNoHandle), ownsHandle_(true) {
+TInputFile::TInputFile(const std::string& path, TFileKinds kinds) : TInputFile(path, kNoHandle, true) {
     const std::optional<std::wstring> systemPath = SystemPath(path);
     if (!systemPath) ThrowOpenError(path, "The name is not valid UTF-8 text", ERROR_NO_UNICODE_TRANSLATION);
 
@@ -74,13 +93,14 @@ TInputFile::TInputFile(const std::string& path) : path_(path), handle_(kNoHandle
         if (code == ERROR_ACCESS_DENIED && IsFolder(*systemPath)) ThrowOpenError(path, "Is a folder", code);
         ThrowOpenError(path, code);
     }
+    handle_ = FromHandle(handle);
     // Names such as CON, NUL or a pipe open a device, not a file: a console read would wait for
-    // the keyboard and a device might never end.
+    // the keyboard and a device might never end. Only the console reads them, as streams.
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
-        ::CloseHandle(handle);
+        if (kinds == TFileKinds::StreamsToo) return;
         ThrowOpenError(path, "Not a regular file", ERROR_INVALID_PARAMETER);
     }
-    handle_ = FromHandle(handle);
+    stampAtOpen_ = StampOf(handle);
 }
 
 TInputFile TInputFile::StandardInput() {
@@ -97,31 +117,29 @@ std::size_t TInputFile::Read(void* buffer, std::size_t size) {
     std::size_t done = 0;
     // A pipe delivers what has been written so far: keep reading so that a short count means the
     // end of the data.
-    while (done < size) {
+    while (done < size && !ended_) {
         DWORD got = 0;
         const auto ask = static_cast<DWORD>(std::min(size - done, kLargestRead));
         if (!::ReadFile(AsHandle(handle_), bytes + done, ask, &got, nullptr)) {
             const DWORD code = ::GetLastError();
             // The writer closed its end of the pipe: the data is complete.
-            if (code == ERROR_BROKEN_PIPE) break;
-            throw EInOutError(ReadErrorText(path_, SystemReason(code)), static_cast<int>(code));
+            if (code == ERROR_BROKEN_PIPE) {
+                ended_ = true;
+                break;
+            }
+            throw EInOutError(TFileAction::Read, path_, SystemReason(code), static_cast<int>(code));
         }
         // On a pipe, 0 bytes can be a writer's empty write rather than the end: go on while the
         // pipe still has a writer (a Unix pipe under Wine also ends this way and cannot be asked).
-        if (got == 0 && !PipeHasWriter(AsHandle(handle_))) break;
+        if (got == 0 && !PipeHasWriter(AsHandle(handle_))) ended_ = true;
         done += got;
     }
     return done;
 }
 
 std::optional<TFileStamp> TInputFile::Stamp() const {
-    const HANDLE handle = AsHandle(handle_);
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info)) return std::nullopt;
-    const std::uint64_t size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    const std::uint64_t written =
-        (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
-    return TFileStamp{size, static_cast<std::int64_t>(written)};  // in 100 ns since 1601
+    if (!stampAtOpen_) return std::nullopt;
+    return StampOf(AsHandle(handle_));
 }
 
 }  // namespace tessmoor

@@ -11,7 +11,8 @@ TInputFile::TInputFile(std::string path, std::intptr_t handle, bool ownsHandle) 
 
 TInputFile::TInputFile(TInputFile&& other) noexcept
     : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, kNoHandle)),
-      ownsHandle_(std::exchange(other.ownsHandle_, false)) {}
+      ownsHandle_(std::exchange(other.ownsHandle_, false)), stampAtOpen_(std::move(other.stampAtOpen_)),
+      ended_(other.ended_) {}
 
 TInputFile& TInputFile::operator=(TInputFile&& other) noexcept {
     if (this != &other) {
@@ -19,6 +20,8 @@ TInputFile& TInputFile::operator=(TInputFile&& other) noexcept {
         path_ = std::move(other.path_);
         handle_ = std::exchange(other.handle_, kNoHandle);
         ownsHandle_ = std::exchange(other.ownsHandle_, false);
+        stampAtOpen_ = std::move(other.stampAtOpen_);
+        ended_ = other.ended_;
     }
     return *this;
 }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "digest/Checksums.h"
@@ -45,6 +48,30 @@ TEST_F(ChecksumsTest, EqualsTheEnginesAroundChunkAndBlockBoundaries) {
         const std::vector<std::uint8_t> content = RandomBytes(size);
         const std::string path = WriteFile("file-" + std::to_string(size), content);
         EXPECT_EQ(ComputeChecksums(path), EngineChecksums(content)) << size << " bytes";
+    }
+}
+
+// Only the asked checksums are computed, on one thread or several; the others stay zero.
+TEST_F(ChecksumsTest, ComputesOnlyTheAskedAlgorithms) {
+    const std::vector<std::uint8_t> content = RandomBytes((3 << 20) + 65);
+    const std::string path = WriteFile("some", content);
+    const TChecksums all = EngineChecksums(content);
+    const TAlgorithmSet sets[] = {{TAlgorithm::MD5}, {TAlgorithm::SHA1}, {TAlgorithm::SHA256},
+                                  {TAlgorithm::MD5, TAlgorithm::SHA256}, TAlgorithmSet::All()};
+    for (const TAlgorithmSet& algorithms : sets) {
+        TChecksums expected;
+        if (algorithms.Has(TAlgorithm::MD5)) expected.md5 = all.md5;
+        if (algorithms.Has(TAlgorithm::SHA1)) expected.sha1 = all.sha1;
+        if (algorithms.Has(TAlgorithm::SHA256)) expected.sha256 = all.sha256;
+        for (const unsigned threads : {0u, 1u, 2u, 4u}) {
+            TChecksumOptions options;
+            options.algorithms = algorithms;
+            options.threads = threads;
+            std::uint64_t progress = 0;
+            options.progress = [&](std::uint64_t done, std::optional<std::uint64_t>) { progress = done; };
+            EXPECT_EQ(ComputeChecksums(path, options), expected) << threads << " threads";
+            EXPECT_EQ(progress, content.size());
+        }
     }
 }
 
@@ -119,6 +146,52 @@ TEST_F(ChecksumsTest, AFileWrittenWhileItIsReadGivesAnError) {
     } catch (const EInOutError& error) {
         EXPECT_EQ(std::string(error.what()), "Unable to read file \"" + path + "\": The file changed while it was read");
     }
+}
+
+// Anyone can put the modification time back; the status change time, the inode and the device
+// show the rewrite all the same.
+TEST_F(ChecksumsTest, AFileRewrittenInPlaceWithItsTimeRestoredGivesAnError) {
+    const std::string path = WriteFile("rewritten", RandomBytes(3 << 20));
+    const fs::file_time_type modified = fs::last_write_time(path);
+    // The status change time ticks with the system's coarse clock: let it move on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    TChecksumOptions options;
+    options.threads = 1;
+    bool rewritten = false;
+    options.progress = [&](std::uint64_t, std::optional<std::uint64_t>) {
+        if (std::exchange(rewritten, true)) return;
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(0);
+        file << "rewritten in place";
+        file.close();
+        fs::last_write_time(path, modified);
+    };
+    EXPECT_THROW(ComputeChecksums(path, options), EInOutError);
+    EXPECT_TRUE(rewritten);
+}
+
+// Files of /proc say size 0 and those of /sys a page, yet hold something else: they are read to
+// their end, as cat reads them.
+TEST_F(ChecksumsTest, PseudoFilesOfSizeZeroAreReadToTheirEnd) {
+    for (const std::string path : {"/proc/version", "/proc/sys/kernel/ostype", "/sys/kernel/mm/transparent_hugepage/enabled"}) {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) continue;  // not every system has each
+        const std::vector<std::uint8_t> content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(content.empty()) << path;
+        EXPECT_NE(fs::file_size(path), content.size()) << path;
+        TChecksumOptions options;
+        options.threads = 1;
+        EXPECT_EQ(ComputeChecksums(path, options), EngineChecksums(content)) << path;
+        EXPECT_EQ(ComputeChecksums(path), EngineChecksums(content)) << path;
+    }
+}
+
+// An empty file is read to its end too, yet a real one that grew meanwhile has another size.
+TEST_F(ChecksumsTest, AnEmptyFileThatGrowsWhileItIsReadGivesAnError) {
+    const std::string path = WriteFile("empty", std::vector<std::uint8_t>{});
+    TInputFile file(path);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "written after the open";
+    EXPECT_THROW(ComputeChecksums(file), EInOutError);
 }
 
 TEST_F(ChecksumsTest, AFileCutShortWhileItIsReadGivesAnError) {

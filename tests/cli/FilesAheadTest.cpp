@@ -15,11 +15,26 @@
 namespace tessmoor {
 namespace {
 
+std::vector<TFileJob> JobsFor(const std::vector<std::string>& files, TAlgorithmSet algorithms = TAlgorithmSet::All()) {
+    std::vector<TFileJob> jobs;
+    for (const std::string& file : files) jobs.push_back({file, algorithms});
+    return jobs;
+}
+
+std::string MessageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
 // Small files of every size class around the block length, one above the size that is left to
-// the caller, a missing file, a folder, standard input, and a file named twice.
+// the caller, a missing file, a folder, standard input, and a file named twice; more files than
+// the helpers may run ahead.
 std::vector<std::string> MixedFiles(const test::TTemporaryFolder& folder) {
     std::vector<std::string> files;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 150; ++i)
         files.push_back(folder.Write("small-" + std::to_string(i), test::RandomBytes(static_cast<std::size_t>(i * 97))));
     files.insert(files.begin() + 3, folder.Write("large", test::RandomBytes(kThreadedChecksumsFromSize + 1)));
     files.insert(files.begin() + 7, folder.Utf8("missing"));
@@ -32,8 +47,9 @@ std::vector<std::string> MixedFiles(const test::TTemporaryFolder& folder) {
 TEST(FilesAhead, EveryOutcomeIsTheFilesOwnInCommandLineOrder) {
     const test::TTemporaryFolder folder;
     const std::vector<std::string> files = MixedFiles(folder);
+    const std::vector<TFileJob> jobs = JobsFor(files);
     for (const unsigned helpers : {0u, 1u, 3u}) {
-        TFilesAhead ahead(files, helpers);
+        TFilesAhead ahead(jobs, helpers);
         for (std::size_t index = 0; index < files.size(); ++index) {
             const std::optional<THashedAhead> hashed = ahead.Take(index);
             const std::string& file = files[index];
@@ -43,13 +59,32 @@ TEST(FilesAhead, EveryOutcomeIsTheFilesOwnInCommandLineOrder) {
             }
             if (!hashed) continue;  // not reached by a helper: the caller hashes it
             if (file.ends_with("missing") || file.ends_with("folder")) {
+                ASSERT_TRUE(hashed->error);
                 EXPECT_FALSE(hashed->sums);
-                EXPECT_NE(hashed->error.find(file), std::string::npos) << hashed->error;
+                EXPECT_NE(MessageOf(hashed->error).find(file), std::string::npos) << MessageOf(hashed->error);
             } else {
-                ASSERT_TRUE(hashed->sums) << hashed->error;
+                ASSERT_FALSE(hashed->error) << MessageOf(hashed->error);
+                ASSERT_TRUE(hashed->sums);
                 EXPECT_EQ(*hashed->sums, ComputeChecksums(file)) << file;
             }
         }
+    }
+}
+
+// Only the asked checksums are computed; the others stay zero.
+TEST(FilesAhead, ComputesOnlyTheAskedAlgorithms) {
+    const test::TTemporaryFolder folder;
+    std::vector<std::string> files;
+    for (int i = 0; i < 6; ++i) files.push_back(folder.Write("f" + std::to_string(i), test::RandomBytes(100u + i)));
+    const std::vector<TFileJob> jobs = JobsFor(files, {TAlgorithm::SHA1});
+    TFilesAhead ahead(jobs, 2);
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const std::optional<THashedAhead> hashed = ahead.Take(index);
+        if (!hashed) continue;
+        ASSERT_TRUE(hashed->sums);
+        EXPECT_EQ(hashed->sums->sha1, ComputeChecksums(files[index]).sha1);
+        EXPECT_EQ(hashed->sums->md5, TDigest16{});
+        EXPECT_EQ(hashed->sums->sha256, TDigest32{});
     }
 }
 

@@ -73,33 +73,68 @@ TEST_F(CliTest, OneAlgorithmPrintsTheChecksumFileForm) {
     EXPECT_EQ(RunTool({"--sha256", abc_}).out, std::string(kAbcSha256) + "  " + abc_ + "\n");
 }
 
-TEST(CliOutput, NamesWithBackslashOrLineFeedAreEscapedAsCoreutilsDoes) {
+TEST(CliOutput, NamesWithBackslashOrLineEndsAreEscapedAsCoreutilsDoes) {
 #ifdef _WIN32
     EXPECT_EQ(PlainLine("00", "C:\\data\\disk.iso"), "00  C:\\data\\disk.iso\n");  // the separator stays
 #else
     EXPECT_EQ(PlainLine("00", "a\\b\nc"), "\\00  a\\\\b\\nc\n");
     EXPECT_EQ(TaggedLine("MD5", "00", "a\nb"), "\\MD5 (a\\nb) = 00\n");
+    // A raw carriage return would make a checker read the name without it.
+    EXPECT_EQ(PlainLine("00", "x\r"), "\\00  x\\r\n");
+    EXPECT_EQ(TaggedLine("SHA1", "00", "x\ry"), "\\SHA1 (x\\ry) = 00\n");
+    EXPECT_EQ(ComparisonLine("MD5", "x\r", "match"), "\\MD5 (x\\r): match\n");
+    EXPECT_EQ(VerdictLine("x\r", "OK"), "\\x\\r: OK\n");
+    // As in coreutils, a verdict escapes a backslash only together with a line end.
+    EXPECT_EQ(VerdictLine("a\\b", "OK"), "a\\b: OK\n");
+    EXPECT_EQ(VerdictLine("a\\b\nc", "FAILED"), "\\a\\\\b\\nc: FAILED\n");
 #endif
     EXPECT_EQ(PlainLine("00", "plain name"), "00  plain name\n");
 }
 
+// A crafted name must not reach the terminal as control characters.
+TEST(CliOutput, NamesInMessagesAreShellQuotedWhenTheyHoldControlCharacters) {
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"plain name.iso", "\"plain name.iso\""},
+        {"Prüfsumme ✓", "\"Prüfsumme ✓\""},
+        {"no\nsuch", "'no'$'\\n''such'"},
+        {"\x1b]0;owned\x07title", "$'\\033'']0;owned'$'\\a''title'"},
+        {"it's\r\n", "'it'\\''s'$'\\r\\n'"},
+        {std::string("del\x7f"), "'del'$'\\177'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MessageName(c.name), c.shown);
+}
+
+TEST_F(CliTest, AMessageQuotesAFileNameHoldingControlCharacters) {
+    const TResult result = RunTool({"no\nsuch"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "tessmoor-cli: Unable to open file 'no'$'\\n''such': No such file or directory\n");
+}
+
+// The value's length tells the algorithm; copied values bring white space of every kind.
 TEST_F(CliTest, CompareNormalisesAndExitsByTheOutcome) {
     struct Case {
         std::string given;
         int status;
-        std::string out;
+        std::string verdict;
     };
+    const std::string otherSha1 = std::string(kAbcSha1).replace(0, 1, "b");
     const Case cases[] = {
-        {" 9001 5098 3CD2 4FB0 D696 3F7D 28E1 7F72 ", 0, "MD5: match\nSHA1: mismatch\nSHA256: mismatch\n"},
-        {kAbcSha256, 0, "MD5: mismatch\nSHA1: mismatch\nSHA256: match\n"},
-        {std::string(kAbcSha1) + "\t", 1, "MD5: mismatch\nSHA1: mismatch\nSHA256: mismatch\n"},
-        {std::string(kAbcMd5).substr(0, 16), 1, "MD5: mismatch\nSHA1: mismatch\nSHA256: mismatch\n"},
-        {"   ", 1, "MD5: mismatch\nSHA1: mismatch\nSHA256: mismatch\n"},
+        {" 9001 5098 3CD2 4FB0 D696 3F7D 28E1 7F72 ", 0, "MD5 (%): match"},
+        {kAbcSha256, 0, "SHA256 (%): match"},
+        {std::string(kAbcSha1) + "\r\n", 0, "SHA1 (%): match"},
+        {"\t" + std::string(kAbcSha1) + "\v\f", 0, "SHA1 (%): match"},
+        {"\xEF\xBB\xBF" + std::string(kAbcMd5).insert(16, "\xC2\xA0").insert(8, "\xE2\x80\x8B"), 0, "MD5 (%): match"},
+        {otherSha1, 1, "SHA1 (%): mismatch"},
     };
     for (const Case& c : cases) {
         const TResult result = RunTool({"--compare", c.given, abc_});
+        std::string verdict = c.verdict;
+        verdict.replace(verdict.find('%'), 1, abc_);
         EXPECT_EQ(result.status, c.status) << c.given;
-        EXPECT_EQ(result.out, c.out) << c.given;
+        EXPECT_EQ(result.out, verdict + "\n") << c.given;
+        EXPECT_EQ(RunTool({"--compare=" + c.given, abc_}).out, result.out) << c.given;
     }
 }
 
@@ -112,17 +147,39 @@ TEST_F(CliTest, AFileThatCannotBeHashedIsReportedAndTheOthersStillPrinted) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
 }
 
-TEST_F(CliTest, WrongCommandLinesExitWithTwo) {
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {}, {"--md5", "--sha1", abc_}, {"--compare"}, {"--compare", kAbcMd5, abc_, abc_}, {"--frobnicate", abc_}}) {
-        const TResult result = RunTool(arguments);
-        EXPECT_EQ(result.status, 2);
+TEST_F(CliTest, WrongCommandLinesExitWithTwoAndAHint) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string says;
+    } cases[] = {
+        {{"--md5", "--sha1", abc_}, "choose at most one"},
+        {{"--compare"}, "option '--compare' requires an argument"},
+        {{"--compare", "--md5", abc_}, "option '--compare' requires an argument"},
+        {{"--compare", kAbcMd5, abc_, abc_}, "--compare takes one file"},
+        {{"--compare", "900150983cd24fb0d6963f7d28e17f7", abc_}, "32, 40 or 64 hexadecimal digits"},
+        {{"--compare=" + std::string(kAbcMd5).replace(0, 1, "g"), abc_}, "32, 40 or 64 hexadecimal digits"},
+        {{"--compare", "   ", abc_}, "32, 40 or 64 hexadecimal digits"},
+        {{"--frobnicate", abc_}, "unrecognized option '--frobnicate'"},
+        {{"-x", abc_}, "invalid option -- 'x'"},
+        {{"-cx", abc_}, "invalid option -- 'x'"},
+        {{"--sha", abc_}, "option '--sha' is ambiguous"},
+        {{"--md5=yes", abc_}, "option '--md5' doesn't allow an argument"},
+        {{"--strict", abc_}, "the --strict option is meaningful only when checking checksums"},
+        {{"--check", "--sha256", abc_}, "leave out --md5, --sha1, --sha256"},
+        {{"--check", "--compare", kAbcMd5, abc_}, "exclude each other"},
+    };
+    for (const auto& c : cases) {
+        const TResult result = RunTool(c.arguments);
+        EXPECT_EQ(result.status, 2) << c.says;
         EXPECT_EQ(result.out, "");
-        EXPECT_NE(result.err, "");
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("Try 'tessmoor-cli --help'"), std::string::npos) << result.err;
     }
     EXPECT_EQ(RunTool({"--help"}).status, 0);
     EXPECT_EQ(RunTool({"--version"}).out, "tessmoor-cli 1.1.0\n");
     EXPECT_EQ(RunTool({"--", "--md5"}).status, 2);  // after "--" it names a (missing) file
+    // Long options may be shortened as long as they stay unambiguous.
+    EXPECT_EQ(RunTool({"--sha2", abc_}).out, std::string(kAbcSha256) + "  " + abc_ + "\n");
 }
 
 #ifndef _WIN32
@@ -153,8 +210,11 @@ TEST_F(CliTest, CoreutilsAcceptsTheOutput) {
     const std::string cli = Quoted(TESSMOOR_CLI);
     std::string binary(70000, '\0');
     for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 7 + i / 251);
+    // A name ending in a carriage return must not be read back as the name without it.
+    Write("carriage", "another file");
     const std::string files = Quoted(Write("data.bin", binary)) + " " + Quoted(Write("empty", "")) + " " +
-                              Quoted(Write("name with blanks", "x")) + " " + Quoted(Write("back\\slash", "y"));
+                              Quoted(Write("name with blanks", "x")) + " " + Quoted(Write("back\\slash", "y")) + " " +
+                              Quoted(Write("carriage\r", "z"));
     const std::string list = Quoted((folder_ / "sums").string());
     for (const char* tool : {"md5", "sha1", "sha256"}) {
         const std::string write = cli + " --" + tool + " " + files + " > " + list;
@@ -166,7 +226,7 @@ TEST_F(CliTest, CoreutilsAcceptsTheOutput) {
     const std::string ours = Shell(cli + " " + files).out;
     std::string theirs;
     for (const std::string& file : {std::string("data.bin"), std::string("empty"), std::string("name with blanks"),
-                                    std::string("back\\slash")}) {
+                                    std::string("back\\slash"), std::string("carriage\r")}) {
         const std::string path = Quoted((folder_ / file).string());
         theirs += Shell("md5sum --tag " + path + "; sha1sum --tag " + path + "; sha256sum --tag " + path).out;
     }
@@ -174,10 +234,8 @@ TEST_F(CliTest, CoreutilsAcceptsTheOutput) {
 }
 
 // Nothing is read from any of these; each is named with the system's reason, and the exit
-// status says that a file could not be hashed.
+// status says that a file could not be hashed. (Pipes and devices are read as streams.)
 TEST_F(CliTest, WhatIsNoReadableFileIsNamedWithItsReasonAndExitsWithTwo) {
-    const std::string fifo = (folder_ / "fifo").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string brokenLink = (folder_ / "broken.link").string();
     fs::create_symlink(folder_ / "missing.iso", brokenLink);
     const struct {
@@ -186,9 +244,7 @@ TEST_F(CliTest, WhatIsNoReadableFileIsNamedWithItsReasonAndExitsWithTwo) {
         std::string reason;
         bool denied = false;
     } cases[] = {
-        {"FIFO", fifo, "Not a regular file"},
         {"socket", test::MakeSocket((folder_ / "socket").string()), "Not a regular file"},
-        {"character device", "/dev/zero", "Not a regular file"},
         {"folder", folder_.string(), "Is a directory"},
         {"broken symbolic link", brokenLink, "No such file or directory"},
         {"path beyond the system's limit", test::TooLongPathTo(abc_), "File name too long"},
@@ -215,10 +271,80 @@ TEST_F(CliTest, LinksAndUnusualNamesAreHashedLikeTheFileTheyName) {
     }
 }
 
-TEST_F(CliTest, DashReadsStandardInput) {
-    const TShellResult result = Shell("printf abc | " + Quoted(TESSMOOR_CLI) + " --sha256 - 2>&1");
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, std::string(kAbcSha256) + "  -\n");
+TEST_F(CliTest, DashOrNoFileReadsStandardInput) {
+    for (const char* arguments : {" --sha256 -", " --sha256"}) {
+        const TShellResult result = Shell("printf abc | " + Quoted(TESSMOOR_CLI) + arguments + " 2>&1");
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, std::string(kAbcSha256) + "  -\n");
+    }
+}
+
+// Standard input is the shell's, not a file to watch: it is hashed from where it stands, as
+// coreutils does, and a second "-" finds it at its end.
+TEST_F(CliTest, StandardInputIsHashedFromWhereItStands) {
+    const std::string cli = Quoted(TESSMOOR_CLI);
+    const std::string input = " < " + Quoted(abc_);
+    const std::string skipOne = "dd bs=1 count=1 of=/dev/null 2>/dev/null; ";
+    const struct {
+        std::string ours, theirs;
+    } cases[] = {
+        {"{ " + skipOne + cli + " --sha256 -; }" + input, "{ " + skipOne + "sha256sum -; }" + input},
+        {cli + " --sha256 - -" + input, "sha256sum - -" + input},
+    };
+    for (const auto& c : cases) {
+        const TShellResult ours = Shell(c.ours + " 2>&1");
+        EXPECT_EQ(ours.status, 0) << ours.out;
+        EXPECT_EQ(ours.out, Shell(c.theirs).out) << c.ours;
+    }
+}
+
+// What the user names is read, as coreutils reads it: pipes, process substitution, standard
+// input by name and devices, as streams to their end.
+TEST_F(CliTest, PipesAndDevicesAreReadAsStreams) {
+    const std::string cli = Quoted(TESSMOOR_CLI);
+    const std::string fifo = (folder_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string kEmptySha256 = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+    const struct {
+        std::string command, expected;
+    } cases[] = {
+        {"(timeout 20 sh -c \"printf abc > " + fifo + "\" &) ; " + cli + " --sha256 " + Quoted(fifo) + " " + Quoted(abc_),
+         std::string(kAbcSha256) + "  " + fifo + "\n" + kAbcSha256 + "  " + abc_ + "\n"},
+        {cli + " --sha256 <(printf abc)", std::string(kAbcSha256) + "  /dev/fd/63\n"},
+        {"printf abc | " + cli + " --sha256 /dev/stdin", std::string(kAbcSha256) + "  /dev/stdin\n"},
+        {cli + " --sha256 /dev/null", kEmptySha256 + "  /dev/null\n"},
+    };
+    for (const auto& c : cases) {
+        const TShellResult result = Shell("bash -c " + Quoted(c.command) + " 2>&1");
+        EXPECT_EQ(result.status, 0) << c.command << ": " << result.out;
+        EXPECT_EQ(result.out, c.expected) << c.command;
+    }
+}
+
+// A result that could not be written must never look complete: coreutils' message, exit 2.
+TEST_F(CliTest, AFailedWriteIsReportedWithItsReason) {
+    const std::string cli = Quoted(TESSMOOR_CLI);
+    // More output than a pipe holds; relative names keep the command line short.
+    std::string manyFiles;
+    for (int i = 0; i < 3000; ++i) manyFiles += " abc.txt";
+    const struct {
+        std::string command, reason;
+    } cases[] = {
+        {cli + " abc.txt > /dev/full", "No space left on device"},
+        {cli + " --sha256" + manyFiles + " > /dev/full", "No space left on device"},
+        {cli + " --help > /dev/full", "No space left on device"},
+        {cli + " --version >&-", "Bad file descriptor"},
+        {cli + " --md5 abc.txt >&-", "Bad file descriptor"},
+        {"trap '' PIPE; " + cli + " --md5" + manyFiles + " | true", "Broken pipe"},
+    };
+    for (const auto& c : cases) {
+        const TShellResult result = Shell("cd " + Quoted(folder_.string()) + " && bash -c " +
+                                          Quoted("{ " + c.command + "; echo ${PIPESTATUS[0]}; } 2> err"));
+        EXPECT_EQ(result.out, "2\n") << c.command;
+        std::ifstream errors(folder_ / "err");
+        const std::string message((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(message, "tessmoor-cli: write error: " + c.reason + "\n") << c.command;
+    }
 }
 #endif
 

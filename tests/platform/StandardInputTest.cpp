@@ -4,6 +4,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
 
@@ -70,6 +73,36 @@ TEST(StandardInput, IsReadToTheEndOfThePipeAndHasNoStamp) {
     EXPECT_EQ(buffer.substr(0, got), "first piece, second piece");
     EXPECT_EQ(file.Read(buffer.data(), buffer.size()), 0u);
 }
+
+#ifndef _WIN32
+// On a terminal, Ctrl+D at the start of a line ends the input; a second read would wait for more.
+TEST(StandardInput, EndsAtOnceAtATerminalsEndOfInput) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    // "abc" then Ctrl+D hands over "abc"; the next Ctrl+D is the end; what follows must not be read.
+    const std::string typed = "abc\x04\x04typed later\n\x04";
+    ASSERT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    ::tcdrain(master);
+
+    const int saved = ::dup(STDIN_FILENO);
+    ::dup2(terminal, STDIN_FILENO);
+    {
+        TInputFile file = TInputFile::StandardInput();
+        std::string buffer(100, '\0');
+        const std::size_t got = file.Read(buffer.data(), buffer.size());
+        EXPECT_EQ(buffer.substr(0, got), "abc");
+        EXPECT_EQ(file.Read(buffer.data(), buffer.size()), 0u);
+    }
+    ::dup2(saved, STDIN_FILENO);
+    ::close(saved);
+    ::close(terminal);
+    ::close(master);
+}
+#endif
 
 }  // namespace
 }  // namespace tessmoor::test

@@ -1,0 +1,220 @@
+// --check: the lines of checksum lists in every form the common tools write, and the verdicts,
+// warnings and exit statuses of coreutils' checkers, which serve as the oracle.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/ChecksumList.h"
+#include "cli/Run.h"
+#include "TemporaryFolder.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#endif
+
+namespace tessmoor {
+namespace {
+
+constexpr const char* kAbcMd5 = "900150983cd24fb0d6963f7d28e17f72";
+constexpr const char* kAbcSha1 = "a9993e364706816aba3e25717850c26c9cd0d89d";
+constexpr const char* kAbcSha256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+
+TEST(ChecksumList, ReadsEveryFormTheCommonToolsWrite) {
+    const std::string upperSha1 = "A9993E364706816ABA3E25717850C26C9CD0D89D";
+    const struct {
+        std::string line;
+        std::string file;
+        TAlgorithm algorithm;
+        std::string checksum;
+    } cases[] = {
+        {std::string(kAbcMd5) + "  abc.txt", "abc.txt", TAlgorithm::MD5, kAbcMd5},
+        {std::string(kAbcSha1) + " *abc.txt", "abc.txt", TAlgorithm::SHA1, kAbcSha1},
+        {std::string(kAbcSha256) + "  name with  blanks ", "name with  blanks ", TAlgorithm::SHA256, kAbcSha256},
+        {std::string(kAbcSha256) + "   leading blank", " leading blank", TAlgorithm::SHA256, kAbcSha256},
+        {std::string(kAbcSha256) + "\tabc.txt", "abc.txt", TAlgorithm::SHA256, kAbcSha256},
+        {upperSha1 + "  abc.txt\r", "abc.txt", TAlgorithm::SHA1, kAbcSha1},
+        {"\\" + std::string(kAbcMd5) + "  a\\\\b\\nc\\rd", "a\\b\nc\rd", TAlgorithm::MD5, kAbcMd5},
+        {std::string(kAbcMd5) + "  back\\slash", "back\\slash", TAlgorithm::MD5, kAbcMd5},
+        {"MD5 (abc.txt) = " + std::string(kAbcMd5), "abc.txt", TAlgorithm::MD5, kAbcMd5},
+        {"SHA1 (x) = y) = " + upperSha1 + "\r", "x) = y", TAlgorithm::SHA1, kAbcSha1},
+        {"SHA256 (abc.txt) = " + std::string(kAbcSha256), "abc.txt", TAlgorithm::SHA256, kAbcSha256},
+        {"\\SHA256 (line\\nfeed) = " + std::string(kAbcSha256), "line\nfeed", TAlgorithm::SHA256, kAbcSha256},
+        {"  SHA1 (indented) = " + std::string(kAbcSha1), "indented", TAlgorithm::SHA1, kAbcSha1},
+    };
+    for (const auto& c : cases) {
+        const TListLine line = ParseListLine(c.line);
+        ASSERT_EQ(line.kind, TListLineKind::Checksum) << c.line;
+        EXPECT_EQ(line.file, c.file) << c.line;
+        EXPECT_EQ(line.algorithm, c.algorithm) << c.line;
+        EXPECT_EQ(line.checksum, c.checksum) << c.line;
+    }
+}
+
+TEST(ChecksumList, SkipsBlankAndCommentLinesAndRefusesMalformedOnes) {
+    for (const std::string line : {"", "   ", "\r", "# made by hand", "  # indented comment"})
+        EXPECT_EQ(ParseListLine(line).kind, TListLineKind::Skipped) << line;
+    const std::string md5 = kAbcMd5;
+    const std::string malformed[] = {
+        md5,                                             // no name
+        md5 + "  ",                                      // empty name
+        md5 + "x  abc.txt",                              // not hexadecimal to the end
+        md5.substr(0, 31) + "  abc.txt",                 // a length of no algorithm
+        md5 + "0  abc.txt",                              // 33 digits
+        "SHA256 (abc.txt) = " + md5,                     // the tag's length differs
+        "SHA256 (abc.txt) " + std::string(kAbcSha256),   // no " = "
+        "SHA512 (abc.txt) = " + md5,                     // unknown tag
+        "\\" + md5 + "  bad\\escape",                    // unknown escape
+        "\\" + md5 + "  ends\\",                         // escape cut off
+        "MD5(abc.txt) = " + md5,                         // no blank before the name
+        "just some text",
+    };
+    for (const std::string& line : malformed) EXPECT_EQ(ParseListLine(line).kind, TListLineKind::Malformed) << line;
+}
+
+class CheckTest : public ::testing::Test {
+protected:
+    struct TResult {
+        int status;
+        std::string out, err;
+    };
+
+    TResult Check(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "--check");
+        std::ostringstream out, err;
+        const int status = RunCli(arguments, out, err, false);
+        return {status, out.str(), err.str()};
+    }
+
+    std::string List(const std::string& name, const std::string& content) { return folder_.Write(name, content); }
+
+    test::TTemporaryFolder folder_;
+};
+
+TEST_F(CheckTest, ListLevelFailuresExitWithOne) {
+    const std::string abc = folder_.Write("abc.txt", "abc");
+    const std::string good = std::string(kAbcMd5) + "  " + abc + "\n";
+    const std::string missing = folder_.Utf8("missing.txt");
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+        std::string errPart;
+    } cases[] = {
+        {"all good", {List("good", good)}, 0, abc + ": OK\n", ""},
+        {"a missing list", {folder_.Utf8("no-list")}, 1, "", "No such file or directory"},
+        {"no checksum line", {List("none", "# only\n\nwords\n")}, 1, "", "no properly formatted checksum lines found"},
+        {"malformed line", {List("bad", good + "oops\n")}, 0, abc + ": OK\n", "WARNING: 1 line is improperly formatted"},
+        {"malformed line, strict", {"--strict", List("bad2", good + "oops\n")}, 1, abc + ": OK\n", "improperly"},
+        {"malformed line, warn", {"-w", List("bad3", good + "oops\n")}, 0, abc + ": OK\n", ": 2: improperly formatted"},
+        {"missing file", {List("gone", good + std::string(kAbcMd5) + "  " + missing + "\n")}, 1,
+         abc + ": OK\n" + missing + ": FAILED open or read\n", "WARNING: 1 listed file could not be read"},
+        {"missing file ignored", {"--ignore-missing", List("gone2", good + std::string(kAbcMd5) + "  " + missing + "\n")},
+         0, abc + ": OK\n", ""},
+        {"nothing verified", {"--ignore-missing", List("gone3", std::string(kAbcMd5) + "  " + missing + "\n")}, 1, "",
+         "no file was verified"},
+        {"quiet", {"--quiet", List("quiet", good)}, 0, "", ""},
+        {"status", {"--status", List("status", good + std::string(kAbcSha1).replace(0, 1, "0") + "  " + abc + "\n")}, 1,
+         "", ""},
+        {"a list per argument", {List("one", good), List("two", good)}, 0, abc + ": OK\n" + abc + ": OK\n", ""},
+    };
+    for (const auto& c : cases) {
+        const TResult result = Check(c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.name << ": " << result.err;
+        EXPECT_EQ(result.out, c.out) << c.name;
+        if (c.errPart.empty())
+            EXPECT_EQ(result.err, "") << c.name;
+        else
+            EXPECT_NE(result.err.find(c.errPart), std::string::npos) << c.name << ": " << result.err;
+    }
+}
+
+#ifndef _WIN32
+struct TShellResult {
+    int status;
+    std::string out;
+};
+
+TShellResult Shell(const std::string& command) {
+    TShellResult result{-1, {}};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string result = "'";
+    for (const char c : text) result += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
+// Lists written by md5sum, sha1sum and sha256sum, plain and tagged, over odd names, then a
+// changed file, a missing file and a malformed line: each option gives coreutils' verdict lines
+// and exit status.
+TEST_F(CheckTest, GivesCoreutilsVerdictsAndStatuses) {
+    const std::string names[] = {"plain.txt", "name with  blanks", " leading blank", "back\\slash", "line\nfeed",
+                                 "star*", "Prüfsumme ✓", "changed.bin", "empty"};
+    std::string quotedNames;
+    for (const std::string& name : names) {
+        folder_.Write(name, name == "empty" ? "" : "content of " + name);
+        quotedNames += " " + Quoted(name);
+    }
+    const std::string in = "cd " + Quoted(folder_.Path().string()) + " && ";
+    const std::string cli = Quoted(TESSMOOR_CLI);
+    for (const std::string tool : {"md5sum", "sha1sum", "sha256sum"}) {
+        for (const std::string tag : {"", " --tag"}) {
+            const std::string list = tool + (tag.empty() ? "" : "-tag") + ".list";
+            ASSERT_EQ(Shell(in + tool + tag + quotedNames + " > " + list).status, 0);
+            // A missing file and a malformed line; the binary marker on a copy of one line.
+            Shell(in + tool + tag + " plain.txt | sed 's/plain.txt/missing.txt/' >> " + list);
+            Shell(in + "echo 'not a checksum line' >> " + list);
+            if (tag.empty()) Shell(in + tool + " plain.txt | sed 's/  / \\*/' >> " + list);
+        }
+    }
+    folder_.Write("changed.bin", "changed after the lists were made");
+
+    for (const std::string tool : {"md5sum", "sha1sum", "sha256sum"}) {
+        for (const std::string list : {tool + ".list", tool + "-tag.list"}) {
+            for (const std::string options : {"", " --quiet", " --status", " --strict", " --ignore-missing", " -w"}) {
+                const TShellResult theirs = Shell(in + tool + " -c" + options + " " + list + " 2>/dev/null");
+                const TShellResult ours = Shell(in + cli + " -c" + options + " " + list + " 2>/dev/null");
+                EXPECT_EQ(ours.out, theirs.out) << list << options;
+                EXPECT_EQ(ours.status, theirs.status) << list << options;
+            }
+        }
+    }
+    // One list mixing all forms: the verdicts of each tool on its own lines, in the list's order.
+    const std::string mixed = "cat md5sum.list sha256sum-tag.list sha1sum.list";
+    const TShellResult ours = Shell(in + mixed + " | " + cli + " -c 2>/dev/null");
+    const TShellResult theirs =
+        Shell(in + "{ md5sum -c md5sum.list; sha256sum -c sha256sum-tag.list; sha1sum -c sha1sum.list; } 2>/dev/null");
+    EXPECT_EQ(ours.out, theirs.out);
+    EXPECT_EQ(ours.status, 1);
+}
+
+// A pipe can be read only once: lines of two algorithms for one file verify only if it is hashed
+// once for both.
+TEST_F(CheckTest, HashesAFileOnceForAllTheAlgorithmsItsLinesAsk) {
+    const std::string fifo = folder_.Utf8("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string list = List("list", std::string(kAbcMd5) + "  " + fifo + "\nSHA256 (" + fifo + ") = " +
+                                              kAbcSha256 + "\n" + kAbcSha1 + "  " + fifo + "\n");
+    const TShellResult result = Shell("(timeout 20 sh -c 'printf abc > " + fifo + "' &); " + Quoted(TESSMOOR_CLI) +
+                                      " -c " + Quoted(list) + " 2>&1");
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(result.out, fifo + ": OK\n" + fifo + ": OK\n" + fifo + ": OK\n");
+}
+#endif
+
+}  // namespace
+}  // namespace tessmoor
