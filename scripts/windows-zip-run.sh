@@ -58,6 +58,9 @@ done
 [ "$found" -eq 3 ] || fail "the window did not show the file's MD5, SHA-1 and SHA-256 (seen:$seen)"
 echo "windows-zip-run: Tessmoor.exe from \"$(basename "$folder")\" shows the right MD5, SHA-1 and SHA-256"
 
+# Wine may have replaced its X window meanwhile: the current one gets the key.
+window=$(xdotool search --onlyvisible --name '^Tessmoor$' | head -n 1) || fail "the window vanished"
+xdotool windowfocus "$window" 2>/dev/null || true
 xdotool key --window "$window" alt+F4
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "Tessmoor.exe did not end on Alt+F4"
