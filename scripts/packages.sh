@@ -7,7 +7,7 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev qemu-user clang libclang-rt-14-dev)
 # scripts/package-tests.sh: the Debian package, its desktop entry, AppStream data and manual pages.
 TEST_PACKAGES+=(dpkg-dev file desktop-file-utils appstream lintian man-db groff-base unzip)
 # tests/accessibility: the window read through the accessibility bus on an X server of its own.
-TEST_PACKAGES+=(xvfb dbus-daemon at-spi2-core python3-pyatspi)
+TEST_PACKAGES+=(xvfb xdotool dbus-daemon at-spi2-core python3-pyatspi)
 # scripts/windows-tests.sh: the Windows build under Wine, its windows on an X server of their own
 # with Wine's Tahoma, and the portable ZIP read through the clipboard.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wine xdotool xclip unzip)

@@ -6,7 +6,7 @@
 # Exits 77 (a skip for CTest) when Xvfb, dbus-run-session or the accessibility bus is missing.
 set -euo pipefail
 
-for tool in Xvfb dbus-run-session; do
+for tool in Xvfb dbus-run-session xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core is not installed"; exit 77; }
@@ -20,17 +20,19 @@ trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$wor
 display=
 for number in $(shuf -i 200-999 -n 40); do
   [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
-  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
+  # -noreset: the server would otherwise restart whenever its last client leaves (the readiness
+  # probe, the accessibility bus launcher), refusing connections meanwhile.
+  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
   xvfb=$!
+  # Ready once a client gets an answer, not only once the socket exists.
   for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$number" ] && break
     kill -0 "$xvfb" 2>/dev/null || break
+    DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1 && { display=$number; break; }
     sleep 0.1
   done
-  if kill -0 "$xvfb" 2>/dev/null && [ -e "/tmp/.X11-unix/X$number" ]; then
-    display=$number
-    break
-  fi
+  [ -n "$display" ] && break
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
 done
 [ -n "$display" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
 
