@@ -108,7 +108,7 @@ TEST_F(CheckTest, ListLevelFailuresExitWithOne) {
         std::string errPart;
     } cases[] = {
         {"all good", {List("good", good)}, 0, abc + ": OK\n", ""},
-        {"a missing list", {folder_.Utf8("no-list")}, 1, "", "No such file or directory"},
+        {"a missing list", {folder_.Utf8("no-list")}, 1, "", "Unable to open file"},
         {"no checksum line", {List("none", "# only\n\nwords\n")}, 1, "", "no properly formatted checksum lines found"},
         {"malformed line", {List("bad", good + "oops\n")}, 0, abc + ": OK\n", "WARNING: 1 line is improperly formatted"},
         {"malformed line, strict", {"--strict", List("bad2", good + "oops\n")}, 1, abc + ": OK\n", "improperly"},

@@ -109,7 +109,9 @@ TEST(CliOutput, NamesInMessagesAreShellQuotedWhenTheyHoldControlCharacters) {
 TEST_F(CliTest, AMessageQuotesAFileNameHoldingControlCharacters) {
     const TResult result = RunTool({"no\nsuch"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "tessmoor-cli: Unable to open file 'no'$'\\n''such': No such file or directory\n");
+    const std::string named = "tessmoor-cli: Unable to open file 'no'$'\\n''such': ";  // then the system's reason
+    EXPECT_EQ(result.err.substr(0, named.size()), named);
+    EXPECT_GT(result.err.size(), named.size() + 1);
 }
 
 // The value's length tells the algorithm; copied values bring white space of every kind.
