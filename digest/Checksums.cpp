@@ -391,7 +391,15 @@ TChecksums ComputeChecksums(TInputFile& file, const TChecksumOptions& options) {
         done += count;
         return count;
     };
-    TChecksums result = ComputeSourceChecksums(source, total, options);
+    // A file that says it is empty is so, or a pseudo-file of a few pages: no threads for it.
+    TChecksums result;
+    if (atOpen && !sized && options.threads == 0) {
+        TChecksumOptions oneThread = options;
+        oneThread.threads = 1;
+        result = ComputeSourceChecksums(source, total, oneThread);
+    } else {
+        result = ComputeSourceChecksums(source, total, options);
+    }
 
     // Anything written to the file meanwhile makes the digests describe no version of it. Fewer
     // bytes than the size with the stamp unchanged is no change: /sys says a page for less.
