@@ -11,7 +11,7 @@ scripts/install-packages.sh cmake ninja-build "${WINDOWS_PACKAGES[@]}" >&2
 
 qt=$(scripts/qt-windows.sh)
 cmake --preset windows-cross -DTESSMOOR_QT_WINDOWS="$qt" -DTESSMOOR_GUI=ON >/dev/null
-cmake --build --preset windows-cross --target tessmoor tessmoor-cli
+cmake --build --preset windows-cross --target tessmoor tessmoor-cli >&2
 
 build=build/windows-cross
 for program in "$build/app/Tessmoor.exe" "$build/cli/tessmoor-cli.exe"; do
