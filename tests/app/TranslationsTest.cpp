@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QTest>
 
@@ -103,6 +105,42 @@ private slots:
                 QVERIFY2(ShowsCutShort(label), place.label);
             }
         }
+    }
+
+    // Buttons and group boxes keep their whole caption but do not draw it as they would: they cut
+    // it short within themselves.
+    void longCaptionsOfButtonsAndBoxesAreCutShort() {
+        const QString caption = "Ein sehr langer Text, der in keine Schaltfläche und in keinen Rahmen passt, "
+                                "wie breit sie auch sein mögen, und noch ein wenig länger";
+        TWindowWithTexts window(scratch_.Write(
+            "Tessmoor.ini", "[MainForm]\nbbtn_About_Caption=" + caption.toUtf8() + "\nbbtn_Close_Caption=" +
+                                caption.toUtf8() + "\ngrb_Checksums_Caption=" + caption.toUtf8() + "\n"));
+        QVERIFY(ShowAndWait(window.form));
+        const auto ownPicture = [](QWidget* control) {
+            QImage image(control->size(), QImage::Format_RGB32);
+            control->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);  // without children
+            return image;
+        };
+        for (QPushButton* button : {window.form.bbtn_About, window.form.bbtn_Close}) {
+            QCOMPARE(button->text(), caption);
+            QPushButton whole(caption);
+            whole.setFont(button->font());
+            whole.setIcon(button->icon());
+            whole.setIconSize(button->iconSize());
+            whole.resize(button->size());
+            QVERIFY2(ownPicture(button) != ownPicture(&whole), qPrintable(button->objectName()));
+        }
+        QCOMPARE(window.form.grb_Checksums->title(), caption);
+        QGroupBox whole(caption);
+        whole.setFont(window.form.grb_Checksums->font());
+        whole.resize(window.form.grb_Checksums->size());
+        QVERIFY(ownPicture(window.form.grb_Checksums) != ownPicture(&whole));
+        // A caption that fits is drawn by the control itself.
+        QGroupBox fitting("Vergleich");
+        fitting.setFont(window.form.grb_Comparison->font());
+        fitting.resize(window.form.grb_Comparison->size());
+        window.form.grb_Comparison->setTitle("Vergleich");
+        QCOMPARE(ownPicture(window.form.grb_Comparison), ownPicture(&fitting));
     }
 
     void placeEndsAtTheNextShownControl() {
