@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "app/Dialogs.h"
+#include "app/FileDialogTraces.h"
 #include "app/FittingLabels.h"
 #include "app/ProgressText.h"
 #include "app/SingleLineFields.h"
@@ -332,7 +333,7 @@ void SelectFile() {
     TMainForm& form = *MainForm;
     // A fresh dialog each time: nothing of an earlier choice is carried over.
     delete form.opdl_FileOpen;
-    auto* dialog = new QFileDialog(&form);
+    QFileDialog* dialog = NewFileDialogLeavingNoSettings(&form);
     form.opdl_FileOpen = dialog;
     dialog->setWindowTitle(QStringLiteral("Select file..."));
     dialog->setNameFilter(kAllFilesFilter);

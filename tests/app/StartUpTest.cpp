@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
@@ -13,6 +14,22 @@
 #include "app/MainUnit.h"
 
 namespace tessmoor::tests {
+
+namespace {
+
+// HKEY_CURRENT_USER\Software as text on Windows, where Qt's settings are the registry.
+QStringList UserSoftwareRegistry() {
+#ifdef Q_OS_WIN
+    const QSettings registry(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat);
+    QStringList entries = registry.childGroups();
+    for (const QString& key : registry.allKeys()) entries << key + u'=' + registry.value(key).toString();
+    return entries;
+#else
+    return {};
+#endif
+}
+
+}  // namespace
 
 class TStartUpTest : public QObject {
     Q_OBJECT
@@ -92,9 +109,11 @@ private slots:
         QVERIFY(!form.isVisible());
     }
 
-    // Qt's file dialog saves its history and last folder when destroyed, unless told otherwise.
+    // Qt's file dialog saves its history and last folder when destroyed, unless told otherwise
+    // (on Windows into the registry).
     void nothingWrittenToDisk() {
         const QString chosen = scratch_.Write("chosen.txt", "chosen");
+        const QStringList registryBefore = UserSoftwareRegistry();
         {
             TMainForm form({"tessmoor"});
             QVERIFY(ShowAndWait(form));
@@ -112,6 +131,7 @@ private slots:
                              QDirIterator::Subdirectories);
         while (entries.hasNext()) written << entries.next();
         QCOMPARE(written, QStringList());
+        QCOMPARE(UserSoftwareRegistry(), registryBefore);
     }
 };
 
