@@ -3,6 +3,7 @@
 #include "about/Addresses.h"
 #include "about/LinkLabel.h"
 #include "about/UrlOpener.h"
+#include "resources/FittingLabels.h"
 #include "ui_Help.h"
 
 #include <QPlainTextEdit>
@@ -92,6 +93,12 @@ void TAboutForm::ShowInFront() {
     showNormal();  // also brings it back when minimised
     raise();
     activateWindow();
+}
+
+// Its texts may have come from the text file since it was last shown.
+void TAboutForm::showEvent(QShowEvent* event) {
+    FitLabelsToTheirPlaces(this);
+    QWidget::showEvent(event);
 }
 
 void TAboutForm::CentreOnMainWindow() {

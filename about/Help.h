@@ -39,6 +39,9 @@ public slots:
     void lbl_EmailClick();
     void lbl_HomepageClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void CentreOnMainWindow();
 };

@@ -21,12 +21,12 @@
 
 #include "app/Dialogs.h"
 #include "app/FileDialogTraces.h"
-#include "app/FittingLabels.h"
 #include "app/ProgressText.h"
 #include "app/SingleLineFields.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowTexts.h"
 #include "platform/File.h"
+#include "resources/FittingLabels.h"
 #include "resources/Resources.h"
 
 namespace tessmoor {

@@ -5,6 +5,8 @@
 #include "about/UrlOpener.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace tessmoor {
@@ -91,6 +94,74 @@ private slots:
         QCOMPARE(about_->bbtn_Close->toolTip(), "Close this window");
         QVERIFY(!about_->bbtn_Close->icon().isNull());
         QCOMPARE(about_->bbtn_Close->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    // A translated caption of any length keeps every label inside the window and off the other
+    // controls, also when the texts change after a first showing; one cut short shows its whole
+    // text as its hint, except a link, which keeps its own.
+    void labelsKeepToTheirPlaces_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("shownBefore");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("2000 characters") << QString(2000, u'W') << false << true;
+        QTest::newRow("2000 characters, after a first showing") << QString(2000, u'W') << true << true;
+        QTest::newRow("words that fit") << "Kontakt" << false << false;
+    }
+    void labelsKeepToTheirPlaces() {
+        QFETCH(QString, caption);
+        QFETCH(bool, shownBefore);
+        QFETCH(bool, cut);
+        if (shownBefore) {
+            about_->ShowInFront();
+            QVERIFY(QTest::qWaitForWindowExposed(about_));
+            about_->close();
+        }
+        const QList<QLabel*> labels = about_->findChildren<QLabel*>();
+        QCOMPARE(labels.size(), 7);
+        const QString homepageHint = about_->lbl_Homepage->toolTip();
+        const QString emailHint = about_->lbl_Email->toolTip();
+        for (QLabel* label : labels) {
+            label->setText(caption);
+            label->resize(std::max(label->width(), label->sizeHint().width()), label->height());  // as a translation does
+        }
+        about_->ShowInFront();
+        QVERIFY(QTest::qWaitForWindowExposed(about_));
+
+        for (const QLabel* label : labels) {
+            const QByteArray name = label->objectName().toUtf8();
+            QCOMPARE(label->text(), caption);
+            QVERIFY2(about_->rect().contains(label->geometry()), name);
+            for (const QWidget* other : about_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (other != label)
+                    QVERIFY2(!label->geometry().intersects(other->geometry()), name + " and " + other->objectName().toUtf8());
+            QCOMPARE(label->width() < label->sizeHint().width(), cut);
+        }
+        QCOMPARE(about_->lbl_Homepage->toolTip(), homepageHint);
+        QCOMPARE(about_->lbl_Email->toolTip(), emailHint);
+        for (const QLabel* label : {about_->lbl_ProductName, about_->lbl_developed, about_->lbl_Orrinvale,
+                                    about_->lbl_AdditionalProducts, about_->lbl_Contact})
+            QCOMPARE(label->toolTip(), cut ? caption : QString());
+    }
+
+    // The close button keeps its place and draws a caption too long for it cut short.
+    void aLongCloseCaptionIsCutShortWithinTheButton() {
+        const QString caption(2000, u'W');
+        about_->bbtn_Close->setText(caption);
+        about_->ShowInFront();
+        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QCOMPARE(about_->bbtn_Close->geometry(), QRect(82, 240, 89, 25));
+        QCOMPARE(about_->bbtn_Close->text(), caption);
+        const auto ownPicture = [](QWidget* control) {
+            QImage image(control->size(), QImage::Format_RGB32);
+            control->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            return image;
+        };
+        QPushButton whole(caption);
+        whole.setFont(about_->bbtn_Close->font());
+        whole.setIcon(about_->bbtn_Close->icon());
+        whole.setIconSize(about_->bbtn_Close->iconSize());
+        whole.resize(about_->bbtn_Close->size());
+        QVERIFY(ownPicture(about_->bbtn_Close) != ownPicture(&whole));
     }
 
     void focusStartsOnCloseAndTabsToTheMemoAndBack() {

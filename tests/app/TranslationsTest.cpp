@@ -11,12 +11,12 @@
 #include "Fixtures.h"
 #include "about/Help.h"
 #include "app/Dialogs.h"
-#include "app/FittingLabels.h"
 #include "app/InterfaceTexts.h"
 #include "app/MainUnit.h"
 #include "app/ProgressText.h"
 #include "app/WindowTexts.h"
 #include "platform/File.h"
+#include "resources/FittingLabels.h"
 #include "texts/IniFiles.h"
 
 namespace tessmoor::tests {

@@ -1,4 +1,4 @@
-#include "app/FittingLabels.h"
+#include "resources/FittingLabels.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -83,6 +83,9 @@ private:
     static constexpr int kCaptionMargin = 8;
 };
 
+// The hint that fitting gave a label, to tell it from one of the label's own.
+constexpr char kWholeTextHint[] = "tessmoorWholeTextHint";
+
 TElidingPainter* PainterOf(QWidget* window) {
     for (QObject* child : window->children())
         if (auto* painter = dynamic_cast<TElidingPainter*>(child)) return painter;
@@ -116,8 +119,15 @@ void FitLabelsToTheirPlaces(QWidget* window) {
         const int needed = label->sizeHint().width();
         const int place = PlaceWidth(label);
         label->resize(std::min(std::max(label->width(), needed), place), label->height());
-        const QString whole = Qt::mightBeRichText(label->text()) ? Qt::convertFromPlainText(label->text()) : label->text();
-        label->setToolTip(needed > label->width() ? whole : QString());
+        // A hint of the label's own (a link's) stays; otherwise the hint is the whole text when it is cut short.
+        const QString given = label->toolTip();
+        if (given.isEmpty() || given == label->property(kWholeTextHint).toString()) {
+            const QString whole =
+                Qt::mightBeRichText(label->text()) ? Qt::convertFromPlainText(label->text()) : label->text();
+            const QString hint = needed > label->width() ? whole : QString();
+            label->setToolTip(hint);
+            label->setProperty(kWholeTextHint, hint);
+        }
     }
 }
 

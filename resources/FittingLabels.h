@@ -1,7 +1,7 @@
 // Labels that keep to their place: a label is as wide as its text, but never wider than the room
 // up to the next control of its row (or its parent's edge). A text that needs more is cut short
-// with an ellipsis, and the whole text becomes the label's hint. Buttons and group boxes cut
-// short a caption too long for them the same way.
+// with an ellipsis, and the whole text becomes the label's hint unless it has one of its own.
+// Buttons and group boxes cut short a caption too long for them the same way.
 #pragma once
 
 class QLabel;
