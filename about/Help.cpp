@@ -4,11 +4,11 @@
 #include "about/LinkLabel.h"
 #include "about/UrlOpener.h"
 #include "resources/FittingLabels.h"
+#include "resources/Resources.h"
 #include "ui_Help.h"
 
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -77,7 +77,7 @@ TAboutForm::TAboutForm(QWidget* mainWindow)
     mmo_Credits->setPalette(memoPalette);
     mmo_Credits->document()->setDocumentMargin(2);  // a borderless edit's narrow inner margin
 
-    bbtn_Close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    bbtn_Close->setIcon(CloseGlyph(style()));
     connect(bbtn_Close, &QPushButton::clicked, this, &QWidget::close);
     connect(lbl_Homepage, &TLinkLabel::Clicked, this, &TAboutForm::lbl_HomepageClick);
     connect(lbl_Email, &TLinkLabel::Clicked, this, &TAboutForm::lbl_EmailClick);

@@ -119,10 +119,9 @@ TMainForm::TMainForm(QStringList commandLine)
       commandLine_(std::move(commandLine)) {
     if (MainForm != nullptr) throw std::logic_error("There can be only one main window");
     setupUi(this);
-    setWindowIcon(ProgramIcon());
 
     UseReadOnlyFieldColours();
-    bbtn_Close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton, nullptr, bbtn_Close));
+    bbtn_Close->setIcon(CloseGlyph(style()));
     UseSharpPictures();
     for (QLineEdit* field : {edit_File, edit_MD5Comparison, edit_SHA1Comparison, edit_SHA256Comparison})
         TakeFirstLineOfInsertedText(field);
@@ -210,6 +209,20 @@ void TMainForm::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, &TMainForm::KeepInsideScreen);  // now that the frame is known
     FormShow();
 }
+
+// The program icon (six pictures to decode and, on X11, to send to the server) comes just after
+// the first frame, so that the window appears sooner; until then the system shows its own (on
+// Windows the same icon, from the program file).
+void TMainForm::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!programIconPending_) return;
+    programIconPending_ = false;
+    QTimer::singleShot(0, this, &TMainForm::TakeProgramIcon);
+}
+
+// The application's icon: that of every window without one of its own, the About window and the
+// message boxes too.
+void TMainForm::TakeProgramIcon() { QGuiApplication::setWindowIcon(ProgramIcon()); }
 
 void TMainForm::FormShow() {
     if (OnApplyTexts) OnApplyTexts();

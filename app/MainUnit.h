@@ -64,6 +64,7 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -74,6 +75,7 @@ private:
     void UseSharpPictures();
     void KeepInsideScreen();
     void NameControls();
+    void TakeProgramIcon();
     void ShowChecksums(const TChecksumTexts& texts);
     void ShowFailure(const QString& message);
     void UpdateProgress();
@@ -81,6 +83,7 @@ private:
 
     QStringList commandLine_;
     bool shown_ = false;
+    bool programIconPending_ = true;
     TChecksumJob checksumJob_;
     QTimer progressTimer_;
     QElapsedTimer calculationClock_;

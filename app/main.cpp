@@ -18,10 +18,7 @@ int main(int argc, char* argv[]) {
     TApplication::setDesktopFileName(QStringLiteral("io.github.tessmoor.Tessmoor"));
     LoadInterfaceFont();
     try {
-        TMainForm mainForm;
-        // The other windows and the message boxes share the main window's icon: decoding the six
-        // pictures again would cost the start some milliseconds.
-        TApplication::setWindowIcon(mainForm.windowIcon());
+        TMainForm mainForm;  // it gives every window the program icon once it has shown itself
         auto* aboutForm = new TAboutForm(&mainForm);  // hidden until asked for; owned by the main window
         QObject::connect(&mainForm, &TMainForm::AboutRequested, aboutForm, &TAboutForm::ShowInFront);
         mainForm.OnApplyTexts = [&mainForm, aboutForm] {

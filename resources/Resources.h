@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QString>
 
+class QStyle;
+
 namespace tessmoor {
 
 // A picture of the resources (e.g. ":/pictures/button_green.png") at `size` device-independent
@@ -13,5 +15,10 @@ QPixmap ResourcePicture(const QString& path, QSize size, qreal devicePixelRatio)
 
 // The program icon with all of its sizes.
 QIcon ProgramIcon();
+
+// The glyph of the Close buttons: the style's own drawing at 16 and 32 px, taken from Qt's
+// resources without the search through the desktop's icon theme that QStyle::standardIcon makes
+// (some 10-20 ms at start).
+QIcon CloseGlyph(const QStyle* style);
 
 }  // namespace tessmoor

@@ -200,7 +200,7 @@ private slots:
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(form.acceptDrops());
-        QVERIFY(!form.windowIcon().isNull());
+        QTRY_VERIFY(!form.windowIcon().isNull());  // it comes just after the first frame
         QCOMPARE(form.font().pointSize(), 8);
         if (QFile::exists("/usr/share/wine/fonts/tahoma.ttf"))
             QCOMPARE(QFontInfo(form.font()).family(), QStringLiteral("Tahoma"));
