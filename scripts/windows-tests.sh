@@ -67,8 +67,8 @@ cp -u /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINE
 # Windows unmanaged by a window manager (Xvfb has none): otherwise Wine waits for one at each
 # window shown or hidden, about two seconds each time.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-# The first programs after a change of fonts or settings wait for Wine to take it in; CTest would
-# give up on listing a test program's tests meanwhile.
+# A first program once the prefix is set up. (In a new prefix CTest may still give up on listing
+# the first test program's tests, which it allows 5 s: not understood yet; a second run passes.)
 timeout 120 wine "$build/cli/tessmoor-cli.exe" --help >/dev/null 2>&1 || true
 took "the Wine prefix" $start
 
