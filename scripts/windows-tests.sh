@@ -67,8 +67,8 @@ cp -u /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINE
 # Windows unmanaged by a window manager (Xvfb has none): otherwise Wine waits for one at each
 # window shown or hidden, about two seconds each time.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-# A first program once the prefix is set up. (In a new prefix CTest may still give up on listing
-# the first test program's tests, which it allows 5 s: not understood yet; a second run passes.)
+# A first program once the prefix is set up. The first programs in a new prefix still start
+# slowly, which is why the tests allow their listing 120 s (tests/CMakeLists.txt).
 timeout 120 wine "$build/cli/tessmoor-cli.exe" --help >/dev/null 2>&1 || true
 took "the Wine prefix" $start
 
@@ -115,6 +115,8 @@ cd "$root"
 took "the console program against Linux's" $start
 
 start=$SECONDS
-zip=$(scripts/windows-zip.sh 2>/dev/null) || fail "scripts/windows-zip.sh made no ZIP"
+zip_log=$(mktemp)
+zip=$(scripts/windows-zip.sh 2>"$zip_log") || { cat "$zip_log" >&2; fail "scripts/windows-zip.sh made no ZIP"; }
+rm -f "$zip_log"
 scripts/windows-zip-run.sh "$zip"
 took "the portable ZIP" $start
