@@ -15,7 +15,8 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
-#include <sys/wait.h>
+
+#include "ShellCommand.h"
 #endif
 
 namespace tessmoor {
@@ -136,28 +137,6 @@ TEST_F(CheckTest, ListLevelFailuresExitWithOne) {
 }
 
 #ifndef _WIN32
-struct TShellResult {
-    int status;
-    std::string out;
-};
-
-TShellResult Shell(const std::string& command) {
-    TShellResult result{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string Quoted(const std::string& text) {
-    std::string result = "'";
-    for (const char c : text) result += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
-
 // Lists written by md5sum, sha1sum and sha256sum, plain and tagged, over odd names, then a
 // changed file, a missing file and a malformed line: each option gives coreutils' verdict lines
 // and exit status.
@@ -184,7 +163,7 @@ TEST_F(CheckTest, GivesCoreutilsVerdictsAndStatuses) {
     folder_.Write("changed.bin", "changed after the lists were made");
 
     for (const std::string tool : {"md5sum", "sha1sum", "sha256sum"}) {
-        for (const std::string list : {tool + ".list", tool + "-tag.list"}) {
+        for (const std::string& list : {tool + ".list", tool + "-tag.list"}) {
             for (const std::string options : {"", " --quiet", " --status", " --strict", " --ignore-missing", " -w"}) {
                 const TShellResult theirs = Shell(in + tool + " -c" + options + " " + list + " 2>/dev/null");
                 const TShellResult ours = Shell(in + cli + " -c" + options + " " + list + " 2>/dev/null");

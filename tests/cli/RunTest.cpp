@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include "HostileEntries.h"
+#include "ShellCommand.h"
 #endif
 
 namespace tessmoor {
@@ -186,28 +187,6 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwoAndAHint) {
 
 #ifndef _WIN32
 // The real program, through a shell, against coreutils.
-struct TShellResult {
-    int status;
-    std::string out;
-};
-
-TShellResult Shell(const std::string& command) {
-    TShellResult result{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string Quoted(const std::string& text) {
-    std::string result = "'";
-    for (const char c : text) result += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
-
 TEST_F(CliTest, CoreutilsAcceptsTheOutput) {
     const std::string cli = Quoted(TESSMOOR_CLI);
     std::string binary(70000, '\0');
