@@ -24,12 +24,16 @@ head -c 1048583 /dev/urandom >"$folder/Größe und Blanks.iso"
 file="$folder/Größe und Blanks.iso"
 
 snapshot_folder() { (cd "$folder" && find . -printf '%p %s %T@\n' | sort); }
-snapshot_registry() {  # HKEY_CURRENT_USER\Software and HKEY_LOCAL_MACHINE\Software, as text
+# HKEY_CURRENT_USER\Software and HKEY_LOCAL_MACHINE\Software, as text, without the keys under
+# Software\Wine: Wine's own state, which Wine itself updates (the mouse settings of a new
+# desktop, for one), and which Windows does not have.
+snapshot_registry() {
   local key out
   for key in 'HKCU\Software' 'HKLM\Software'; do
     out="$place/registry.reg"
     wine reg export "$key" 'Z:'"${out//\//\\}" /y >/dev/null 2>&1 || fail "cannot export $key"
-    iconv -f UTF-16LE -t UTF-8 "$out" | tr -d '\r'
+    iconv -f UTF-16LE -t UTF-8 "$out" | tr -d '\r' |
+      awk '/^\[/ { wine = ($0 ~ /^\[HKEY_[A-Z_]+\\Software\\Wine(\\|\])/) } !wine'
   done
   rm -f "$place/registry.reg"
 }
@@ -45,10 +49,13 @@ expected=("$(md5sum <"$file" | cut -d' ' -f1)" "$(sha1sum <"$file" | cut -d' ' -
           "$(sha256sum <"$file" | cut -d' ' -f1)")
 # Each control in turn: whatever a field holds goes to the clipboard; buttons copy nothing.
 seen=""
+# Wine may replace its X window meanwhile, so each step looks the current one up.
+current_window() { xdotool search --onlyvisible --name '^Tessmoor$' 2>/dev/null | head -n 1; }
 for _ in $(seq 30); do
+  window=$(current_window) || true
   xdotool windowfocus "$window" 2>/dev/null || true
   printf '' | xclip -selection clipboard
-  xdotool key --window "$window" Tab ctrl+a ctrl+c
+  xdotool key --window "$window" Tab ctrl+a ctrl+c 2>/dev/null || true
   sleep 0.2
   seen+=" $(xclip -o -selection clipboard 2>/dev/null || true)"
   found=0
@@ -58,11 +65,15 @@ done
 [ "$found" -eq 3 ] || fail "the window did not show the file's MD5, SHA-1 and SHA-256 (seen:$seen)"
 echo "windows-zip-run: Tessmoor.exe from \"$(basename "$folder")\" shows the right MD5, SHA-1 and SHA-256"
 
-# Wine may have replaced its X window meanwhile: the current one gets the key.
-window=$(xdotool search --onlyvisible --name '^Tessmoor$' | head -n 1) || fail "the window vanished"
-xdotool windowfocus "$window" 2>/dev/null || true
-xdotool key --window "$window" alt+F4
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 10); do
+  window=$(current_window) || true
+  [ -n "$window" ] || break
+  xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool key --window "$window" alt+F4 2>/dev/null || true
+  for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null || break
+done
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "Tessmoor.exe did not end on Alt+F4"
 pid=""
 
