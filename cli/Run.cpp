@@ -41,9 +41,10 @@ bool Compared(const std::string& wanted, const TChecksums& sums, const std::stri
 }
 
 int HashFiles(const TCliOptions& options, TConsole& console) {
+    const TAlgorithmSet algorithms = AlgorithmsToPrint(options);
     std::vector<TFileJob> jobs;
     jobs.reserve(options.files.size());
-    for (const std::string& file : options.files) jobs.push_back({file, AlgorithmsToPrint(options)});
+    for (const std::string& file : options.files) jobs.push_back({file, algorithms});
 
     int status = kSuccess;
     TFilesAhead ahead(jobs, UsableProcessorCount() - 1);
