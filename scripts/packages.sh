@@ -11,4 +11,8 @@ TEST_PACKAGES+=(xvfb xdotool dbus-daemon at-spi2-core python3-pyatspi)
 # scripts/windows-tests.sh: the Windows build under Wine, its windows on an X server of their own
 # with Wine's Tahoma, and the portable ZIP read through the clipboard.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wine xdotool xclip unzip)
+# scripts/qt-windows.sh without the prebuilt archive: Qt for Windows from Debian's qt6-base source,
+# with the installed Qt as host tools.
+QT_WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
+                           patch xz-utils)
 BENCH_PACKAGES=(hyperfine rhash openssl coreutils libbenchmark-dev xvfb)

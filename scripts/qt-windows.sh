@@ -54,7 +54,17 @@ from_source() {
   apt=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$work/sources.list.d"
        -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache" -o APT::Sandbox::User=root)
   apt-get "${apt[@]}" -qq update >&2
-  (cd "$work" && apt-get "${apt[@]}" -qq source --download-only qt6-base >&2)
+  # The revision of the installed host Qt when the mirror still has it, else bookworm's own: the
+  # host tools and the sources must both be 6.4.2.
+  local host_version wanted=qt6-base
+  host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+  [[ "$host_version" == 6.4.2+* ]] || { say "the host Qt is $host_version, not 6.4.2"; return 1; }
+  if apt-cache "${apt[@]}" showsrc qt6-base | grep -qxF "Version: $host_version"; then
+    wanted=qt6-base=$host_version
+  fi
+  say "downloading the source package $wanted"
+  (cd "$work" && apt-get "${apt[@]}" -qq source --download-only "$wanted" >&2)
+  [[ "$(ls "$work"/qt6-base_*.dsc)" == *_6.4.2+* ]] || { say "the source package is not 6.4.2"; return 1; }
 
   local source=$work/qtbase
   rm -rf "$source" "$work/debian"
