@@ -13,13 +13,29 @@ namespace tessmoor {
 namespace {
 
 TRecordedUrls* recorder = nullptr;
+TRecordedShellCalls* shellRecorder = nullptr;
+
+#ifdef Q_OS_WIN
+std::optional<QString> TextOrNothing(LPCWSTR text) {
+    if (text == nullptr) return std::nullopt;
+    return QString::fromWCharArray(text);
+}
+
+HINSTANCE WINAPI RecordShellCall(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
+                                 INT show) {
+    shellRecorder->calls.append({owner != nullptr, TextOrNothing(verb), QString::fromWCharArray(file),
+                                 TextOrNothing(parameters), TextOrNothing(directory), show});
+    return reinterpret_cast<HINSTANCE>(shellRecorder->result);
+}
+#endif
 
 bool OpenWithSystem(const QString& address) {
 #ifdef Q_OS_WIN
     // No owner window, the default verb, no parameters or folder: what the shell does with a
     // double click on the address. Results up to 32 are errors.
+    const auto execute = shellRecorder != nullptr ? &RecordShellCall : &ShellExecuteW;
     const std::wstring wide = ShellAddress(address).toStdWString();
-    const HINSTANCE result = ShellExecuteW(nullptr, nullptr, wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    const HINSTANCE result = execute(nullptr, nullptr, wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;
 #else
     return QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
@@ -46,5 +62,9 @@ QString ShellAddress(const QString& address) {
 TRecordedUrls::TRecordedUrls() { recorder = this; }
 
 TRecordedUrls::~TRecordedUrls() { recorder = nullptr; }
+
+TRecordedShellCalls::TRecordedShellCalls() { shellRecorder = this; }
+
+TRecordedShellCalls::~TRecordedShellCalls() { shellRecorder = nullptr; }
 
 }  // namespace tessmoor

@@ -1,8 +1,11 @@
 // Hands an address (web page, mailto:, file://) to the program the system has for it.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <optional>
 
 namespace tessmoor {
 
@@ -25,6 +28,31 @@ public:
 
     QStringList addresses;
     bool result = true;
+};
+
+// One call of the Windows shell's execute function (ShellExecuteW) as OpenUrl makes it; a text
+// argument that was a null pointer is empty here.
+struct TShellCall {
+    bool hasOwnerWindow = false;
+    std::optional<QString> verb;
+    QString file;
+    std::optional<QString> parameters;
+    std::optional<QString> directory;
+    int show = 0;
+};
+
+// For tests on Windows: while one exists, OpenUrl calls a stand-in for ShellExecuteW that records
+// each call, starts nothing and returns `result`. Elsewhere the system's opener is Qt's, and
+// nothing is recorded.
+class TRecordedShellCalls {
+public:
+    TRecordedShellCalls();
+    ~TRecordedShellCalls();
+    TRecordedShellCalls(const TRecordedShellCalls&) = delete;
+    TRecordedShellCalls& operator=(const TRecordedShellCalls&) = delete;
+
+    QList<TShellCall> calls;
+    std::intptr_t result = 42;  // above 32: the shell took the address
 };
 
 }  // namespace tessmoor

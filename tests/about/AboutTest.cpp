@@ -17,6 +17,11 @@
 #include <algorithm>
 #include <memory>
 
+#ifdef Q_OS_WIN
+#define NOMINMAX
+#include <windows.h>  // SW_SHOWNORMAL
+#endif
+
 namespace tessmoor {
 
 class AboutTest : public QObject {
@@ -237,6 +242,52 @@ private slots:
         opened.result = false;
         QVERIFY(!OpenUrl("https://tessmoor.example.org/"));
         QCOMPARE(opened.addresses.size(), 2);
+    }
+
+    // On Windows the address goes to the shell's execute function, with nothing else.
+    void linksReachTheShellsExecuteFunction() {
+#ifndef Q_OS_WIN
+        QSKIP("ShellExecuteW is Windows'; elsewhere Qt opens the address");
+#else
+        TRecordedShellCalls shell;
+        about_->ShowInFront();
+        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QTest::mouseClick(about_->lbl_Homepage, Qt::LeftButton);
+        QTest::mouseClick(about_->lbl_Email, Qt::LeftButton);
+        QCOMPARE(shell.calls.size(), 2);
+        QCOMPARE(shell.calls[0].file, QStringLiteral("https://tessmoor.example.org/"));
+        QCOMPARE(shell.calls[1].file, QStringLiteral("mailto:support@tessmoor.example.org?subject=Software Tessmoor"));
+        for (const TShellCall& call : shell.calls) {
+            QVERIFY(!call.hasOwnerWindow);
+            QVERIFY(!call.verb);  // the shell's default action: browser or mail program
+            QVERIFY(!call.parameters);
+            QVERIFY(!call.directory);
+            QCOMPARE(call.show, SW_SHOWNORMAL);
+        }
+#endif
+    }
+
+    void shellsResultDecides_data() {
+        QTest::addColumn<qint64>("result");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("a process handle") << qint64(42) << true;
+        QTest::newRow("the least success") << qint64(33) << true;
+        QTest::newRow("the greatest error") << qint64(32) << false;
+        QTest::newRow("no program for it (SE_ERR_NOASSOC)") << qint64(31) << false;
+        QTest::newRow("out of memory") << qint64(0) << false;
+    }
+    void shellsResultDecides() {
+#ifndef Q_OS_WIN
+        QSKIP("ShellExecuteW is Windows'; elsewhere Qt opens the address");
+#else
+        QFETCH(qint64, result);
+        QFETCH(bool, opened);
+        TRecordedShellCalls shell;
+        shell.result = result;
+        QCOMPARE(OpenUrl("file:///C:/My Files/a.txt"), opened);
+        QCOMPARE(shell.calls.size(), 1);
+        QCOMPARE(shell.calls[0].file, QStringLiteral("\"file:///C:/My Files/a.txt\""));
+#endif
     }
 
     void shellQuotesFileAddressesWithBlanks_data() {
