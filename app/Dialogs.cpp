@@ -78,6 +78,8 @@ bool TDialogs::RunFileDialog(QFileDialog& dialog) {
 
 void TDialogs::NeverWaitForUser() { Answers().active = true; }
 
+void TDialogs::WaitForUser() { Answers().active = false; }
+
 void TDialogs::AnswerNextFileDialog(const QString& path) { Answers().files.emplace_back(path); }
 
 void TDialogs::CancelNextFileDialog() { Answers().files.emplace_back(std::nullopt); }

@@ -23,6 +23,8 @@ public:
     // (a path to confirm; none cancels), failure reports get `goOn`, and the texts of all boxes
     // are kept for TakeShownTexts.
     static void NeverWaitForUser();
+    // For tests that answer the real boxes themselves: dialogs are shown and wait again.
+    static void WaitForUser();
     static void AnswerNextFileDialog(const QString& path);
     static void CancelNextFileDialog();
     static void AnswerFailureReports(bool goOn);

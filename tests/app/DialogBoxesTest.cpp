@@ -1,0 +1,169 @@
+// The real error box and the real report of unexpected failures, shown on the platform (Wine's
+// `windows` under Wine) and answered through their buttons as a user would.
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <stdexcept>
+
+#include "Fixtures.h"
+#include "app/ChecksumJob.h"
+#include "app/Dialogs.h"
+#include "app/MainUnit.h"
+#include "app/WindowTexts.h"
+#include "platform/File.h"
+
+namespace tessmoor::tests {
+
+namespace {
+
+// What a box showed when it was answered.
+struct TSeenBox {
+    bool shown = false;
+    QString title, text, informativeText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString defaultButton;
+    const QWidget* parent = nullptr;
+    bool onScreen = false;
+};
+
+// Waits (in the box's own event loop) for the next message box to be on the screen, notes what it
+// shows, and answers it with `answer`.
+void AnswerNextBox(TSeenBox& seen, std::function<void(QMessageBox&)> answer) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll, &seen, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box->windowHandle() == nullptr || !box->windowHandle()->isExposed()) return;
+        poll->stop();
+        poll->deleteLater();
+        seen.shown = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.informativeText = box->informativeText();
+        seen.icon = box->icon();
+        for (const QAbstractButton* button : box->buttons()) seen.buttons << button->text();
+        seen.defaultButton = box->defaultButton() != nullptr ? box->defaultButton()->text() : QString();
+        seen.parent = box->parentWidget();
+        seen.onScreen = box->screen()->availableGeometry().contains(box->frameGeometry());
+        answer(*box);
+    });
+    poll->start(10);
+}
+
+void ClickButton(QMessageBox& box, const QString& text) {
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == text) return QTest::mouseClick(button, Qt::LeftButton);
+    box.done(-1);  // no such button: the test fails on what it saw
+}
+
+// Runs the event loop until the program ends or `ms` pass; the exit code, or `timeoutCode`.
+int RunEventLoop(int ms, int timeoutCode) {
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [timeoutCode] { QCoreApplication::exit(timeoutCode); });
+    guard.start(ms);
+    return QCoreApplication::exec();
+}
+
+}  // namespace
+
+class TDialogBoxesTest : public QObject {
+    Q_OBJECT
+
+    TScratch scratch_;
+
+private slots:
+    void init() { TDialogs::WaitForUser(); }
+    void cleanup() {
+        TDialogs::NeverWaitForUser();
+        TChecksumJob::ReplaceComputeForTests(nullptr);
+    }
+
+    void errorBoxForAFileThatCannotBeRead() {
+        const QString path = scratch_.Write("held.bin", "held");
+#ifdef Q_OS_WIN
+        // Another program has it open for writing: Tessmoor's read-only, deny-write open fails.
+        QFile holder(path);
+        QVERIFY(holder.open(QIODevice::Append));
+#else
+        TChecksumJob::ReplaceComputeForTests([](const std::string& file, const TChecksumOptions&) -> TChecksums {
+            throw EInOutError(TFileAction::Open, file, "Permission denied", 13);
+        });
+#endif
+        const QString expected = "Unable to open file\n\"" + path + "\": ";
+        TMainForm form({"tessmoor"});
+        QVERIFY(ShowAndWait(form));
+        TSeenBox seen;
+        AnswerNextBox(seen, [](QMessageBox& box) { ClickButton(box, "OK"); });
+        form.SetPathText(path);
+        QTRY_VERIFY(seen.shown);
+        QTRY_VERIFY(!form.IsCalculating());
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+
+        QCOMPARE(seen.title, QStringLiteral("Error"));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QVERIFY2(seen.text.startsWith(expected) && seen.text.size() > expected.size(), qPrintable(seen.text));  // and a reason
+        QCOMPARE(seen.buttons, QStringList{"OK"});
+        QCOMPARE(seen.parent, &form);
+        QVERIFY(seen.onScreen);
+        QVERIFY(form.edit_MD5Checksum->text().isEmpty());
+
+        // Once the box is answered, the window goes on.
+#ifdef Q_OS_WIN
+        holder.close();
+#else
+        TChecksumJob::ReplaceComputeForTests(nullptr);
+#endif
+        form.bbtn_Calculate->click();
+        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("held").md5);
+    }
+
+    // Enter takes the default button: the user goes on, and the program with them.
+    void goingOnAfterAFailureKeepsTheProgram() {
+        const QString path = scratch_.Write("file.txt", "content");
+        TMainForm form({"tessmoor", path});
+        form.OnApplyTexts = [] { throw std::runtime_error("Unable to open file \"Tessmoor.ini\""); };
+        TSeenBox seen;
+        AnswerNextBox(seen, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+        QVERIFY(ShowAndWait(form));
+        QTRY_VERIFY(seen.shown);
+
+        const TWindowTexts texts;
+        QCOMPARE(seen.title, texts.errorTitle);
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.text, QStringLiteral("Unable to open file \"Tessmoor.ini\""));
+        QCOMPARE(seen.informativeText, texts.failureReportQuestion);
+        QCOMPARE(seen.buttons.size(), 2);
+        QVERIFY(seen.buttons.contains(texts.failureReportGoOn) && seen.buttons.contains(texts.failureReportQuit));
+        QCOMPARE(seen.defaultButton, texts.failureReportGoOn);
+        QVERIFY(seen.onScreen);
+
+        QCOMPARE(RunEventLoop(500, 7), 7);  // nothing ended the program
+        QVERIFY(form.isVisible());
+        form.SetPathText(path);
+        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("content").md5);
+    }
+
+    void quittingAtAFailureEndsTheProgram() {
+        TMainForm form({"tessmoor"});
+        form.OnApplyTexts = [] { throw std::runtime_error("broken"); };
+        TSeenBox seen;
+        AnswerNextBox(seen, [](QMessageBox& box) { ClickButton(box, TWindowTexts().failureReportQuit); });
+        form.show();
+        QVERIFY(seen.shown);  // the box was answered while the window was first shown
+        QCOMPARE(seen.text, QStringLiteral("broken"));
+        QCOMPARE(RunEventLoop(5000, 99), EXIT_FAILURE);
+    }
+};
+
+TESSMOOR_REGISTER_TEST(TDialogBoxesTest);
+
+}  // namespace tessmoor::tests
+
+#include "DialogBoxesTest.moc"
