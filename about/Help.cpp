@@ -98,6 +98,7 @@ void TAboutForm::ShowInFront() {
 // Its texts may have come from the text file since it was last shown.
 void TAboutForm::showEvent(QShowEvent* event) {
     FitLabelsToTheirPlaces(this);
+    UseGlyphsForScale(this);  // the screen may have changed since the last showing
     QWidget::showEvent(event);
 }
 

@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -122,7 +123,6 @@ TMainForm::TMainForm(QStringList commandLine)
 
     UseReadOnlyFieldColours();
     bbtn_Close->setIcon(CloseGlyph(style()));
-    UseSharpPictures();
     for (QLineEdit* field : {edit_File, edit_MD5Comparison, edit_SHA1Comparison, edit_SHA256Comparison})
         TakeFirstLineOfInsertedText(field);
     NameControls();
@@ -163,14 +163,25 @@ void TMainForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) UseReadOnlyFieldColours();
 }
 
-// The layout names the pictures; here they are taken again at the screen's scale, so that they
-// stay sharp at 200 %.
+// The layout names the pictures; here they and the buttons' glyphs are taken again at the scale
+// of the window's screen, known once the window exists, so that they stay sharp at 150 % and
+// 200 %. Each result keeps its colour.
 void TMainForm::UseSharpPictures() {
+    struct TPicture {
+        QLabel* holder;
+        QString path;
+    };
+    const TPicture pictures[] = {{img_button_green, QStringLiteral(":/pictures/button_green.png")},
+                                 {img_button_red, QStringLiteral(":/pictures/button_red.png")},
+                                 {img_button_grey, QStringLiteral(":/pictures/button_grey.png")}};
     const qreal ratio = devicePixelRatioF();
-    img_button_green->setPixmap(ResourcePicture(QStringLiteral(":/pictures/button_green.png"), kIndicatorSize, ratio));
-    img_button_red->setPixmap(ResourcePicture(QStringLiteral(":/pictures/button_red.png"), kIndicatorSize, ratio));
-    img_button_grey->setPixmap(ResourcePicture(QStringLiteral(":/pictures/button_grey.png"), kIndicatorSize, ratio));
-    for (QLabel* result : {img_ResultMD5, img_ResultSHA1, img_ResultSHA256}) result->setPixmap(img_button_grey->pixmap());
+    for (const TPicture& picture : pictures) {
+        const qint64 previous = picture.holder->pixmap().cacheKey();
+        picture.holder->setPixmap(ResourcePicture(picture.path, kIndicatorSize, ratio));
+        for (QLabel* result : {img_ResultMD5, img_ResultSHA1, img_ResultSHA256})
+            if (result->pixmap().cacheKey() == previous) result->setPixmap(picture.holder->pixmap());
+    }
+    UseGlyphsForScale(this);
 }
 
 // The stored position is kept unless part of the window would lie off the screen's free area
@@ -206,6 +217,8 @@ void TMainForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
     shown_ = true;
+    UseSharpPictures();
+    connect(windowHandle(), &QWindow::screenChanged, this, &TMainForm::UseSharpPictures);
     QTimer::singleShot(0, this, &TMainForm::KeepInsideScreen);  // now that the frame is known
     FormShow();
 }

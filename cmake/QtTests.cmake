@@ -13,3 +13,20 @@ function(tessmoor_add_qt_test name program)
   add_test(NAME ${name} COMMAND ${program} ${ARGN} ${log})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
+
+# The same test again with the screen at 150 %: under Wine in the 144-dpi prefix that
+# scripts/windows-tests.sh sets up (<test name>.144dpi), on Linux through QT_SCALE_FACTOR
+# (<test name>.150percent). TESSMOOR_TEST_SCALE tells the tests which scale to expect.
+function(tessmoor_add_scaled_qt_test name program)
+  if(WIN32 AND CMAKE_CROSSCOMPILING)
+    set(name ${name}.144dpi)
+    add_test(NAME ${name}
+             COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-run.sh ${CMAKE_BINARY_DIR}/wine-144dpi
+                     $<TARGET_FILE:${program}> ${ARGN} -o ${CMAKE_CURRENT_BINARY_DIR}/${name}.log,txt)
+  else()
+    set(name ${name}.150percent)
+    add_test(NAME ${name} COMMAND ${program} ${ARGN})
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5;TESSMOOR_TEST_SCALE=1.5" TIMEOUT 120)
+endfunction()

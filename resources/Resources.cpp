@@ -1,13 +1,34 @@
 #include "resources/Resources.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QStyle>
+#include <QWidget>
+#include <cmath>
 
 namespace tessmoor {
 
 QPixmap ResourcePicture(const QString& path, QSize size, qreal devicePixelRatio) {
     // QIcon finds the @2x file beside the named one; a plain QPixmap would not.
-    return QIcon(path).pixmap(size, devicePixelRatio);
+    return WithDrawingForScale(QIcon(path), size, devicePixelRatio).pixmap(size, devicePixelRatio);
+}
+
+QIcon WithDrawingForScale(QIcon icon, QSize size, qreal devicePixelRatio) {
+    const qreal whole = std::ceil(devicePixelRatio);
+    const QSize pixels = (QSizeF(size) * devicePixelRatio).toSize();
+    if (whole == devicePixelRatio || icon.isNull() || icon.availableSizes().contains(pixels)) return icon;
+    const QPixmap larger = icon.pixmap(size, whole);
+    if (larger.width() < pixels.width()) return icon;  // nothing sharper to reduce
+    QPixmap reduced = larger.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    reduced.setDevicePixelRatio(devicePixelRatio);
+    icon.addPixmap(reduced);
+    return icon;
+}
+
+void UseGlyphsForScale(QWidget* window) {
+    const qreal scale = window->devicePixelRatioF();
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (!button->icon().isNull()) button->setIcon(WithDrawingForScale(button->icon(), button->iconSize(), scale));
 }
 
 QIcon ProgramIcon() {

@@ -46,30 +46,21 @@ export DISPLAY=":$display"
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 [ -e "/tmp/.X11-unix/X$display" ] || fail "Xvfb did not start on $DISPLAY"
 
-# One private Wine prefix for every run; a persistent server makes each start of a program cheap.
+# Private Wine prefixes: one at 96 dpi for every test, one at 144 dpi (150 %) for the tests of the
+# window's scaling (their CTest names end in .144dpi).
 export WINEPREFIX="$build/wine"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installers
 export LC_ALL=C.UTF-8                     # Wine takes the Unix arguments as UTF-8
-mkdir -p "$WINEPREFIX"
-wineserver -p 2>/dev/null || true  # or already running for this prefix
 cleanup() {
+  WINEPREFIX="$build/wine-144dpi" wineserver -k 2>/dev/null || true
   wineserver -k 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
 start=$SECONDS
-# Creates the prefix on the first run (about 10 s) and starts Wine's services, quietly.
-wineboot -i </dev/null >/dev/null 2>&1
-# Wine's Tahoma, which Wine itself does not find where Debian installs it: the window font of
-# Windows, installed into the prefix as Windows has it.
-cp -u /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-# Windows unmanaged by a window manager (Xvfb has none): otherwise Wine waits for one at each
-# window shown or hidden, about two seconds each time.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-# A first program once the prefix is set up. The first programs in a new prefix still start
-# slowly, which is why the tests allow their listing 120 s (tests/CMakeLists.txt).
-timeout 120 wine "$build/cli/tessmoor-cli.exe" --help >/dev/null 2>&1 || true
+scripts/wine-prefix.sh "$WINEPREFIX" 96
+scripts/wine-prefix.sh "$build/wine-144dpi" 144
 took "the Wine prefix" $start
 
 start=$SECONDS
