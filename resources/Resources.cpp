@@ -27,8 +27,10 @@ QIcon WithDrawingForScale(QIcon icon, QSize size, qreal devicePixelRatio) {
 
 void UseGlyphsForScale(QWidget* window) {
     const qreal scale = window->devicePixelRatioF();
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (!button->icon().isNull()) button->setIcon(WithDrawingForScale(button->icon(), button->iconSize(), scale));
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        const QIcon sharp = WithDrawingForScale(button->icon(), button->iconSize(), scale);
+        if (sharp.cacheKey() != button->icon().cacheKey()) button->setIcon(sharp);
+    }
 }
 
 QIcon ProgramIcon() {

@@ -90,7 +90,7 @@ private slots:
 
     void theScreenHasTheScaleAskedFor() {
         const QString asked = qEnvironmentVariable("TESSMOOR_TEST_SCALE");
-        if (asked.isEmpty()) return;  // whatever the screen has
+        if (asked.isEmpty()) QSKIP("no scale asked for: the screen's own");
         QCOMPARE(form_->devicePixelRatioF(), asked.toDouble());
         QCOMPARE(about_->devicePixelRatioF(), asked.toDouble());
     }
