@@ -19,7 +19,7 @@
 
 #ifdef Q_OS_WIN
 #define NOMINMAX
-#include <windows.h>  // SW_SHOWNORMAL
+#include <windows.h>  // SW_SHOWNORMAL, GetSysColor
 #endif
 
 namespace tessmoor {
@@ -94,6 +94,14 @@ private slots:
         QCOMPARE(about_->mmo_Credits->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QVERIFY(!about_->mmo_Credits->isReadOnly());
         QCOMPARE(about_->mmo_Credits->blockCount(), 5);
+        // The memo lies on the window in the colour of a menu bar: the system's own on Windows.
+#ifdef Q_OS_WIN
+        const COLORREF menuBar = GetSysColor(COLOR_MENUBAR);
+        const QColor memoColour(GetRValue(menuBar), GetGValue(menuBar), GetBValue(menuBar));
+#else
+        const QColor memoColour = about_->palette().color(QPalette::Window);
+#endif
+        QCOMPARE(about_->mmo_Credits->palette().color(QPalette::Base), memoColour);
 
         QCOMPARE(about_->bbtn_Close->text(), "Close");
         QCOMPARE(about_->bbtn_Close->toolTip(), "Close this window");
