@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "Fixtures.h"
 #include "app/ChecksumJob.h"
@@ -33,28 +34,38 @@ struct TSeenBox {
     bool onScreen = false;
 };
 
-// Waits (in the box's own event loop) for the next message box to be on the screen, notes what it
-// shows, and answers it with `answer`.
-void AnswerNextBox(TSeenBox& seen, std::function<void(QMessageBox&)> answer) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, [poll, &seen, answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || box->windowHandle() == nullptr || !box->windowHandle()->isExposed()) return;
-        poll->stop();
-        poll->deleteLater();
+// While it exists, waits (in the box's own event loop) for the next message box to be on the
+// screen, notes what it shows in `seen`, and answers it with `answer`.
+class TBoxAnswerer {
+public:
+    explicit TBoxAnswerer(std::function<void(QMessageBox&)> answer) {
+        QObject::connect(&poll_, &QTimer::timeout, [this, answer = std::move(answer)] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || box->windowHandle() == nullptr || !box->windowHandle()->isExposed()) return;
+            poll_.stop();
+            Note(*box);
+            answer(*box);
+        });
+        poll_.start(10);
+    }
+
+    TSeenBox seen;
+
+private:
+    void Note(const QMessageBox& box) {
         seen.shown = true;
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.informativeText = box->informativeText();
-        seen.icon = box->icon();
-        for (const QAbstractButton* button : box->buttons()) seen.buttons << button->text();
-        seen.defaultButton = box->defaultButton() != nullptr ? box->defaultButton()->text() : QString();
-        seen.parent = box->parentWidget();
-        seen.onScreen = box->screen()->availableGeometry().contains(box->frameGeometry());
-        answer(*box);
-    });
-    poll->start(10);
-}
+        seen.title = box.windowTitle();
+        seen.text = box.text();
+        seen.informativeText = box.informativeText();
+        seen.icon = box.icon();
+        for (const QAbstractButton* button : box.buttons()) seen.buttons << button->text();
+        seen.defaultButton = box.defaultButton() != nullptr ? box.defaultButton()->text() : QString();
+        seen.parent = box.parentWidget();
+        seen.onScreen = box.screen()->availableGeometry().contains(box.frameGeometry());
+    }
+
+    QTimer poll_;
+};
 
 void ClickButton(QMessageBox& box, const QString& text) {
     for (QAbstractButton* button : box.buttons())
@@ -99,8 +110,8 @@ private slots:
         const QString expected = "Unable to open file\n\"" + path + "\": ";
         TMainForm form({"tessmoor"});
         QVERIFY(ShowAndWait(form));
-        TSeenBox seen;
-        AnswerNextBox(seen, [](QMessageBox& box) { ClickButton(box, "OK"); });
+        TBoxAnswerer answerer([](QMessageBox& box) { ClickButton(box, "OK"); });
+        const TSeenBox& seen = answerer.seen;
         form.SetPathText(path);
         QTRY_VERIFY(seen.shown);
         QTRY_VERIFY(!form.IsCalculating());
@@ -129,8 +140,8 @@ private slots:
         const QString path = scratch_.Write("file.txt", "content");
         TMainForm form({"tessmoor", path});
         form.OnApplyTexts = [] { throw std::runtime_error("Unable to open file \"Tessmoor.ini\""); };
-        TSeenBox seen;
-        AnswerNextBox(seen, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+        TBoxAnswerer answerer([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+        const TSeenBox& seen = answerer.seen;
         QVERIFY(ShowAndWait(form));
         QTRY_VERIFY(seen.shown);
 
@@ -153,8 +164,8 @@ private slots:
     void quittingAtAFailureEndsTheProgram() {
         TMainForm form({"tessmoor"});
         form.OnApplyTexts = [] { throw std::runtime_error("broken"); };
-        TSeenBox seen;
-        AnswerNextBox(seen, [](QMessageBox& box) { ClickButton(box, TWindowTexts().failureReportQuit); });
+        TBoxAnswerer answerer([](QMessageBox& box) { ClickButton(box, TWindowTexts().failureReportQuit); });
+        const TSeenBox& seen = answerer.seen;
         form.show();
         QVERIFY(seen.shown);  // the box was answered while the window was first shown
         QCOMPARE(seen.text, QStringLiteral("broken"));
