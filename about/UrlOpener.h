@@ -31,7 +31,7 @@ public:
 };
 
 // One call of the Windows shell's execute function (ShellExecuteW) as OpenUrl makes it; a text
-// argument that was a null pointer is empty here.
+// argument that was a null pointer has no value here.
 struct TShellCall {
     bool hasOwnerWindow = false;
     std::optional<QString> verb;

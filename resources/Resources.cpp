@@ -28,6 +28,7 @@ QIcon WithDrawingForScale(QIcon icon, QSize size, qreal devicePixelRatio) {
 void UseGlyphsForScale(QWidget* window) {
     const qreal scale = window->devicePixelRatioF();
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->window() != window) continue;  // a window it owns sees to its own
         const QIcon sharp = WithDrawingForScale(button->icon(), button->iconSize(), scale);
         if (sharp.cacheKey() != button->icon().cacheKey()) button->setIcon(sharp);
     }
