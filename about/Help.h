@@ -46,7 +46,7 @@ private:
     void CentreOnMainWindow();
 };
 
-// The one About window of the program, created hidden at start-up.
+// The one About window of the program, created hidden at start-up, once the main window shows.
 extern TAboutForm* AboutForm;
 
 }  // namespace tessmoor

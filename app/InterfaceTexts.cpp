@@ -24,6 +24,10 @@ namespace tessmoor {
 
 namespace {
 
+constexpr std::string_view kAboutSection = "AboutForm";
+
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
 // Labels grow with a longer text, as far as it needs; they never shrink below the layout's size.
 void SetCaption(QLabel* label, const QString& text) {
     label->setTextFormat(Qt::PlainText);
@@ -42,7 +46,8 @@ void AppendCreditLine(QPlainTextEdit* memo, const QString& text, bool firstLine)
     cursor.insertText(text);
 }
 
-void SetText(TMainForm& main, TAboutForm& about, TTextTarget target, const QString& text) {
+// The main window's targets; those of the About window are its own.
+void SetMainText(TMainForm& main, TTextTarget target, const QString& text) {
     using T = TTextTarget;
     switch (target) {
         case T::lbl_File_Caption: SetCaption(main.lbl_File, text); break;
@@ -75,6 +80,13 @@ void SetText(TMainForm& main, TAboutForm& about, TTextTarget target, const QStri
         case T::bbtn_About_Hint: SetHint(main.bbtn_About, text); break;
         case T::MainForm_bbtn_Close_Caption: main.bbtn_Close->setText(text); break;
         case T::MainForm_bbtn_Close_Hint: SetHint(main.bbtn_Close, text); break;
+        default: break;  // the About window's
+    }
+}
+
+void SetAboutText(TAboutForm& about, TTextTarget target, const QString& text) {
+    using T = TTextTarget;
+    switch (target) {
         case T::AboutForm_Caption: about.setWindowTitle(text); break;
         case T::lbl_developed_Caption: SetCaption(about.lbl_developed, text); break;
         case T::lbl_AdditionalProducts_Caption: SetCaption(about.lbl_AdditionalProducts, text); break;
@@ -88,6 +100,7 @@ void SetText(TMainForm& main, TAboutForm& about, TTextTarget target, const QStri
         case T::mmo_Credits_Line5: AppendCreditLine(about.mmo_Credits, text, false); break;
         case T::AboutForm_bbtn_Close_Caption: about.bbtn_Close->setText(text); break;
         case T::AboutForm_bbtn_Close_Hint: SetHint(about.bbtn_Close, text); break;
+        default: break;  // the main window's
     }
 }
 
@@ -108,28 +121,50 @@ std::string InterfaceTextFilePath(const std::vector<std::string>& folders) {
 
 std::string InterfaceTextFilePath() { return InterfaceTextFilePath(InterfaceTextFolders()); }
 
-void ApplyInterfaceTexts(TMainForm& mainForm, TAboutForm& aboutForm, const std::string& path) {
+TInterfaceTexts::TInterfaceTexts() {
+    texts_.reserve(kInterfaceTexts.size());
+    for (const TInterfaceText& entry : kInterfaceTexts) texts_.push_back(Utf8(entry.defaultValue));
+}
+
+TInterfaceTexts TInterfaceTexts::Read(const std::string& path, QWidget* owner) {
     std::unique_ptr<const TIniFile> reader;  // freed on every way out
     try {
         reader = std::make_unique<const TIniFile>(path);
     } catch (const std::exception& error) {
         // An unreadable translation must not cost the user the file they asked to check: report
         // it, then carry on with the built-in texts.
-        TDialogs::ShowError(&mainForm, QString::fromUtf8(error.what()));
+        TDialogs::ShowError(owner, QString::fromUtf8(error.what()));
+        return {};
     }
-    for (const TInterfaceText& entry : kInterfaceTexts) {
-        const std::string defaultValue(entry.defaultValue);
-        const std::string text =
-            reader ? reader->ReadText(std::string(entry.section), std::string(entry.key), defaultValue) : defaultValue;
-        SetText(mainForm, aboutForm, entry.target, QString::fromUtf8(text));  // each at once, in table order
+    TInterfaceTexts texts;
+    for (std::size_t i = 0; i < kInterfaceTexts.size(); ++i) {
+        const TInterfaceText& entry = kInterfaceTexts[i];
+        texts.texts_[i] = QString::fromUtf8(
+            reader->ReadText(std::string(entry.section), std::string(entry.key), std::string(entry.defaultValue)));
     }
     // The window's further texts, in the main window's section; left out, they keep their English.
-    TWindowTexts& windowTexts = WindowTexts();
-    windowTexts = TWindowTexts();
     for (const TWindowTextKey& entry : kWindowTextKeys) {
-        QString& text = windowTexts.*entry.text;
-        if (reader) text = QString::fromUtf8(reader->ReadText("MainForm", entry.key, text.toStdString()));
+        QString& text = texts.windowTexts_.*entry.text;
+        text = QString::fromUtf8(reader->ReadText("MainForm", entry.key, text.toStdString()));
     }
+    return texts;
+}
+
+void TInterfaceTexts::ApplyTo(TMainForm& mainForm) const {
+    for (std::size_t i = 0; i < kInterfaceTexts.size(); ++i)
+        if (kInterfaceTexts[i].section != kAboutSection) SetMainText(mainForm, kInterfaceTexts[i].target, texts_[i]);
+    WindowTexts() = windowTexts_;
+}
+
+void TInterfaceTexts::ApplyTo(TAboutForm& aboutForm) const {
+    for (std::size_t i = 0; i < kInterfaceTexts.size(); ++i)
+        if (kInterfaceTexts[i].section == kAboutSection) SetAboutText(aboutForm, kInterfaceTexts[i].target, texts_[i]);
+}
+
+void ApplyInterfaceTexts(TMainForm& mainForm, TAboutForm& aboutForm, const std::string& path) {
+    const TInterfaceTexts texts = TInterfaceTexts::Read(path, &mainForm);
+    texts.ApplyTo(mainForm);
+    texts.ApplyTo(aboutForm);
 }
 
 }  // namespace tessmoor

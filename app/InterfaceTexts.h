@@ -1,8 +1,13 @@
-// Puts the replaceable texts of both windows in place, from the interface text file.
+// The replaceable texts of both windows, from the interface text file.
 #pragma once
 
+#include <QString>
 #include <string>
 #include <vector>
+
+#include "app/WindowTexts.h"
+
+class QWidget;
 
 namespace tessmoor {
 
@@ -22,12 +27,32 @@ std::string InterfaceTextFilePath(const std::vector<std::string>& folders);
 // The interface text file as the program reads it: the lookup above over InterfaceTextFolders().
 std::string InterfaceTextFilePath();
 
-// Sets every replaceable caption, hint, indicator hint text and credit line, in the order of
-// the text table, and then the window's further texts (WindowTexts), from the file at `path`;
-// whatever the file lacks gets its built-in text, and every text is shown as plain text, never
-// as markup. A file that exists but cannot be read is reported to the user, and then every text
-// gets its built-in one: the windows never end up with the layout's texts or with empty
-// indicator hints.
+// The replaceable texts as read once from the interface text file, put in place window by
+// window: whatever the file lacks has its built-in text, and every text is shown as plain text,
+// never as markup.
+class TInterfaceTexts {
+public:
+    // The built-in texts.
+    TInterfaceTexts();
+
+    // The texts of the file at `path`. A file that exists but cannot be read is reported to the
+    // user (over `owner`), and then every text is the built-in one: the windows never end up
+    // with the layout's texts or with empty indicator hints.
+    static TInterfaceTexts Read(const std::string& path, QWidget* owner);
+
+    // The main window's captions, hints and indicator hint texts, in the order of the text
+    // table, and then the window's further texts (WindowTexts).
+    void ApplyTo(TMainForm& mainForm) const;
+
+    // The About window's title, captions, hints and credit lines, in the order of the text table.
+    void ApplyTo(TAboutForm& aboutForm) const;
+
+private:
+    std::vector<QString> texts_;  // one for each entry of the text table, in its order
+    TWindowTexts windowTexts_;
+};
+
+// Both windows' texts from the file at `path`, at once.
 void ApplyInterfaceTexts(TMainForm& mainForm, TAboutForm& aboutForm, const std::string& path);
 
 }  // namespace tessmoor

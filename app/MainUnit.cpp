@@ -228,14 +228,17 @@ void TMainForm::showEvent(QShowEvent* event) {
 // Windows the same icon, from the program file).
 void TMainForm::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    if (!programIconPending_) return;
-    programIconPending_ = false;
-    QTimer::singleShot(0, this, &TMainForm::TakeProgramIcon);
+    if (!firstFramePending_) return;
+    firstFramePending_ = false;
+    QTimer::singleShot(0, this, &TMainForm::AfterFirstFrame);
 }
 
 // The application's icon: that of every window without one of its own, the About window and the
 // message boxes too.
-void TMainForm::TakeProgramIcon() { QGuiApplication::setWindowIcon(ProgramIcon()); }
+void TMainForm::AfterFirstFrame() {
+    QGuiApplication::setWindowIcon(ProgramIcon());
+    emit FirstFrameShown();
+}
 
 void TMainForm::FormShow() {
     if (OnApplyTexts) OnApplyTexts();

@@ -57,6 +57,8 @@ public:
 
 signals:
     void AboutRequested();
+    // The window's first frame is on the screen; what it does not show can be built now.
+    void FirstFrameShown();
     // A calculation's result or failure has been shown (not sent for superseded ones).
     void CalculationEnded();
     void Closed();
@@ -75,7 +77,7 @@ private:
     void UseSharpPictures();
     void KeepInsideScreen();
     void NameControls();
-    void TakeProgramIcon();
+    void AfterFirstFrame();
     void ShowChecksums(const TChecksumTexts& texts);
     void ShowFailure(const QString& message);
     void UpdateProgress();
@@ -83,7 +85,7 @@ private:
 
     QStringList commandLine_;
     bool shown_ = false;
-    bool programIconPending_ = true;
+    bool firstFramePending_ = true;
     TChecksumJob checksumJob_;
     QTimer progressTimer_;
     QElapsedTimer calculationClock_;

@@ -18,12 +18,25 @@ int main(int argc, char* argv[]) {
     TApplication::setDesktopFileName(QStringLiteral("io.github.tessmoor.Tessmoor"));
     LoadInterfaceFont();
     try {
-        TMainForm mainForm;  // it gives every window the program icon once it has shown itself
-        auto* aboutForm = new TAboutForm(&mainForm);  // hidden until asked for; owned by the main window
-        QObject::connect(&mainForm, &TMainForm::AboutRequested, aboutForm, &TAboutForm::ShowInFront);
-        mainForm.OnApplyTexts = [&mainForm, aboutForm] {
-            ApplyInterfaceTexts(mainForm, *aboutForm, InterfaceTextFilePath());
+        TInterfaceTexts texts;  // the built-in ones until the main window shows
+        TMainForm mainForm;     // it gives every window the program icon once it has shown itself
+        mainForm.OnApplyTexts = [&mainForm, &texts] {
+            texts = TInterfaceTexts::Read(InterfaceTextFilePath(), &mainForm);
+            texts.ApplyTo(mainForm);
         };
+        // The About window, hidden until asked for and owned by the main window, is built just
+        // after the main window's first frame, which it would otherwise delay by some
+        // milliseconds. It takes the texts read for the main window.
+        TAboutForm* aboutForm = nullptr;
+        const auto about = [&mainForm, &texts, &aboutForm]() -> TAboutForm& {
+            if (aboutForm == nullptr) {
+                aboutForm = new TAboutForm(&mainForm);
+                texts.ApplyTo(*aboutForm);
+            }
+            return *aboutForm;
+        };
+        QObject::connect(&mainForm, &TMainForm::FirstFrameShown, &mainForm, [about] { about(); });
+        QObject::connect(&mainForm, &TMainForm::AboutRequested, &mainForm, [about] { about().ShowInFront(); });
         // Closing the main window ends the program, whatever other window is open.
         QObject::connect(&mainForm, &TMainForm::Closed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
         mainForm.show();

@@ -17,6 +17,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,7 @@ using TClock = std::chrono::steady_clock;
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
 constexpr auto kStartTimeout = std::chrono::seconds(20);
 constexpr auto kIdleWait = std::chrono::seconds(1);
+constexpr int kSampledRows = 16;
 
 template <class T>
 using TReply = std::unique_ptr<T, decltype(&std::free)>;
@@ -82,25 +84,33 @@ private:
         return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     }
 
+    // Samples a few rows across the window rather than the whole of it: fetching a large window's
+    // every pixel at each poll would keep the X server from the very drawing being waited for.
     bool ShowsTwoColours(xcb_window_t window) {
         const auto geometry = Own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
-        if (!geometry) return false;
-        const auto image = Own(xcb_get_image_reply(
-            connection_,
-            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width, geometry->height, ~0u),
-            nullptr));
-        if (!image) return false;
-        const std::uint8_t* bytes = xcb_get_image_data(image.get());
-        const int length = xcb_get_image_data_length(image.get());
-        if (length < 8 || image->depth < 24) return false;  // 32 bits per pixel at depth 24 and 32
-        std::uint32_t first;
-        std::memcpy(&first, bytes, 4);
-        for (int offset = 4; offset + 4 <= length; offset += 4) {
-            std::uint32_t pixel;
-            std::memcpy(&pixel, bytes + offset, 4);
-            if ((pixel & 0xffffff) != (first & 0xffffff)) return true;
+        if (!geometry || geometry->width == 0 || geometry->height == 0) return false;
+        // All rows asked for at once, then their replies: one round trip.
+        std::array<xcb_get_image_cookie_t, kSampledRows> requests;
+        for (int row = 0; row < kSampledRows; ++row) {
+            const auto y = static_cast<std::int16_t>((2 * row + 1) * geometry->height / (2 * kSampledRows));
+            requests[row] = xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, y, geometry->width, 1, ~0u);
         }
-        return false;
+        std::optional<std::uint32_t> first;
+        bool twoColours = false;
+        for (const xcb_get_image_cookie_t request : requests) {
+            const auto image = Own(xcb_get_image_reply(connection_, request, nullptr));  // every reply is collected
+            if (!image || image->depth < 24 || twoColours) continue;  // 32 bits per pixel at depth 24 and 32
+            const std::uint8_t* bytes = xcb_get_image_data(image.get());
+            const int length = xcb_get_image_data_length(image.get());
+            for (int offset = 0; offset + 4 <= length && !twoColours; offset += 4) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, bytes + offset, 4);
+                pixel &= 0xffffff;
+                if (!first) first = pixel;
+                twoColours = pixel != *first;
+            }
+        }
+        return twoColours;
     }
 
     xcb_connection_t* connection_;

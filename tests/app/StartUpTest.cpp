@@ -1,8 +1,9 @@
 // Start-up and shutdown: one main window, the report of unexpected failures, the About button's
-// request, and nothing written to disk.
+// request, the first frame's announcement, and nothing written to disk.
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
@@ -98,6 +99,20 @@ private slots:
         QTest::mouseClick(form.bbtn_About, Qt::LeftButton);
         QTest::mouseClick(form.bbtn_About, Qt::LeftButton);
         QCOMPARE(about.count(), 2);
+    }
+
+    // What the first frame does not show (the About window) is built once it is on the screen.
+    void theFirstFrameIsAnnouncedOnceAfterItsPainting() {
+        TMainForm form({"tessmoor"});
+        QSignalSpy firstFrame(&form, &TMainForm::FirstFrameShown);
+        form.show();
+        QCOMPARE(firstFrame.count(), 0);  // not before the window is painted
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(firstFrame.count(), 1);
+        QVERIFY(!QGuiApplication::windowIcon().isNull());
+        form.repaint();
+        QTest::qWait(20);
+        QCOMPARE(firstFrame.count(), 1);
     }
 
     void closingTheWindowAnnouncesTheEnd() {

@@ -230,6 +230,27 @@ private slots:
         QCOMPARE(main_->edit_File->text(), checkedFile_);
     }
 
+    // The About window may be built after the main window has shown: it gets the texts read then,
+    // whatever has become of the file since.
+    void laterAboutWindowTakesTheTextsReadAtShow() {
+        folder_->Write("Tessmoor.ini", "[AboutForm]\nlbl_Contact_Caption=Kontakt\nmmo_Credits_Line2=Zwei\n");
+        TInterfaceTexts texts;
+        main_->OnApplyTexts = [this, &texts] {
+            texts = TInterfaceTexts::Read(textFile_, main_.get());
+            texts.ApplyTo(*main_);
+        };
+        main_->show();
+        folder_->Write("Tessmoor.ini", "[AboutForm]\nlbl_Contact_Caption=Changed\n");
+
+        TAboutForm later(main_.get());
+        texts.ApplyTo(later);
+
+        QCOMPARE(later.lbl_Contact->text(), "Kontakt");
+        QCOMPARE(ShownText(*main_, later, TTextTarget::mmo_Credits_Line2), "Zwei");
+        QCOMPARE(ShownText(*main_, later, TTextTarget::AboutForm_Caption), "About Tessmoor");
+        QCOMPARE(main_->lbl_File->text(), "File");
+    }
+
 private:
     std::unique_ptr<TTempFolder> folder_;
     std::string textFile_;
