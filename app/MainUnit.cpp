@@ -233,8 +233,8 @@ void TMainForm::paintEvent(QPaintEvent* event) {
     QTimer::singleShot(0, this, &TMainForm::AfterFirstFrame);
 }
 
-// The application's icon: that of every window without one of its own, the About window and the
-// message boxes too.
+// The application's icon (that of every window without one of its own, the About window and the
+// message boxes too), then word that the first frame is out.
 void TMainForm::AfterFirstFrame() {
     QGuiApplication::setWindowIcon(ProgramIcon());
     emit FirstFrameShown();
