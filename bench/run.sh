@@ -6,6 +6,7 @@
 #   bench/run.sh                 # a 1 GiB file
 #   BENCH_SIZE_MIB=2048 bench/run.sh
 #   BENCH_RUNS=10 bench/run.sh   # timed runs per command (default 5, after one warm-up)
+#   BENCH_WINDOW_RUNS=60 bench/run.sh   # paired starts of the window (default 30)
 #
 # Test files go to bench/data/ (not in git). one-checksum --portable and --avx2 use those kernels
 # on any processor that has them; the "portable" and "avx2" rows run it.
@@ -15,6 +16,7 @@ root=$PWD
 
 size_mib=${BENCH_SIZE_MIB:-1024}
 runs=${BENCH_RUNS:-5}
+window_runs=${BENCH_WINDOW_RUNS:-30}  # paired starts: a single pair varies by a tenth or more
 data=$root/bench/data
 build=$root/build/bench
 results=$data/results
@@ -218,7 +220,7 @@ if command -v Xvfb >/dev/null && [ -x "$window/window-start" ]; then
   xvfb=$!
   trap 'kill $xvfb 2>/dev/null || true' EXIT
   sleep 1
-  DISPLAY=$display "$window/window-start" --runs "$((runs * 2))" "$window/minimal-window" "$build/app/tessmoor" \
+  DISPLAY=$display "$window/window-start" --runs "$window_runs" "$window/minimal-window" "$build/app/tessmoor" \
     2>/dev/null | tee "$results/window-start.txt"
   DISPLAY=$display "$window/window-start" --hashing "$build/app/tessmoor" "$big" 2>/dev/null |
     tee "$results/window-hashing-memory.txt"
