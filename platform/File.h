@@ -66,6 +66,16 @@ enum class TFileKinds {
     StreamsToo,   // pipes and devices are read as streams, as a shell user expects (the console)
 };
 
+// The stamp of the regular file that the path names now, asked without reading the file;
+// nothing when it names none or the system does not tell.
+std::optional<TFileStamp> CurrentStamp(const std::string& path);
+
+// The path in the form that reaches exactly the file it names, for names that come from the
+// system (a file dialog, a drop, a command line) rather than from typing. On Windows the
+// absolute "\\?\" form, in which a last name's trailing dots and blanks are kept and a reserved
+// name such as "nul.txt" is a file; elsewhere the path as it is.
+std::string LiteralPath(const std::string& path);
+
 // A file open for reading, from its start, in sequence. Other programs may read it meanwhile;
 // where the system can (Windows), none may write to it. Move-only; closes on destruction.
 class TInputFile {

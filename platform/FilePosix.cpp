@@ -61,6 +61,15 @@ bool FileExists(const std::string& path) {
     return !path.empty() && !HoldsNul(path) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+std::optional<TFileStamp> CurrentStamp(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || HoldsNul(path) || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return StampOf(info);
+}
+
+std::string LiteralPath(const std::string& path) { return path; }
+
 // Regular files stay non-blocking: a file that calls itself regular but would block (/proc/kmsg)
 // then fails its read instead of hanging. Pipes and devices are read blocking, as streams.
 TInputFile::TInputFile(const std::string& path, TFileKinds kinds) : TInputFile(path, kNoHandle, true) {

@@ -72,25 +72,42 @@ bool NamesNoFile(const EInOutError& error) {
 }
 
 bool FileExists(const std::string& path) {
-    const std::optional<std::wstring> systemPath = SystemPath(path);
-    if (!systemPath || systemPath->empty()) return false;
-    const DWORD attributes = ::GetFileAttributesW(systemPath->c_str());
+    const std::optional<TSystemPath> systemPath = SystemPath(path);
+    if (!systemPath || systemPath->text.empty() || systemPath->reservedDevice) return false;
+    const DWORD attributes = ::GetFileAttributesW(systemPath->text.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// Asked through a handle that reads attributes only, which no writer's sharing refuses.
+std::optional<TFileStamp> CurrentStamp(const std::string& path) {
+    const std::optional<TSystemPath> systemPath = SystemPath(path);
+    if (!systemPath || systemPath->text.empty() || systemPath->reservedDevice) return std::nullopt;
+    const HANDLE handle =
+        ::CreateFileW(systemPath->text.c_str(), FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::optional<TFileStamp> stamp = StampOf(handle);
+    ::CloseHandle(handle);
+    return stamp;
+}
+
 TInputFile::TInputFile(const std::string& path, TFileKinds kinds) : TInputFile(path, kNoHandle, true) {
-    const std::optional<std::wstring> systemPath = SystemPath(path);
+    const std::optional<TSystemPath> systemPath = SystemPath(path);
     if (!systemPath) ThrowOpenError(path, "The name is not valid UTF-8 text", ERROR_NO_UNICODE_TRANSLATION);
+    // "nul.txt" or "C:\src\aux.h" would open the device, not a file of that name: the empty
+    // input's checksum, or a wait that never ends. A device is read only when named as one.
+    if (systemPath->reservedDevice)
+        ThrowOpenError(path, "The system reserves this name for a device", ERROR_BAD_PATHNAME);
 
     // Others may read the file meanwhile but not write it: a file that is being written is refused
     // rather than hashed half-way, and nobody can change it while it is read.
-    const HANDLE handle = ::CreateFileW(systemPath->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    const HANDLE handle = ::CreateFileW(systemPath->text.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD code = ::GetLastError();
         // The system's reason for a folder is "Access is denied", which would send the user
         // looking for a permission problem.
-        if (code == ERROR_ACCESS_DENIED && IsFolder(*systemPath)) ThrowOpenError(path, "Is a folder", code);
+        if (code == ERROR_ACCESS_DENIED && IsFolder(systemPath->text)) ThrowOpenError(path, "Is a folder", code);
         ThrowOpenError(path, code);
     }
     handle_ = FromHandle(handle);

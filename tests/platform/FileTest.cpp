@@ -139,6 +139,26 @@ TEST_F(FileTest, AMovedFileKeepsReadingAndClosesOnce) {
     EXPECT_EQ(ReadWhole(third), content.substr(1000));
 }
 
+// The window compares the stamp its checksums were computed for with the file's stamp now.
+TEST_F(FileTest, CurrentStampIsTheOpenStampUntilTheFileIsReplacedOrRewritten) {
+    const std::string path = folder.Write("download.iso", Pattern(3000));
+    const std::optional<TFileStamp> atOpen = TInputFile(path).StampAtOpen();
+    ASSERT_TRUE(atOpen.has_value());
+    EXPECT_EQ(CurrentStamp(path), atOpen);
+
+    const std::string newer = folder.Write("download.iso.part", Pattern(2999) + "x");
+    std::filesystem::rename(PathFromUtf8(newer), PathFromUtf8(path));
+    const std::optional<TFileStamp> replaced = CurrentStamp(path);
+    ASSERT_TRUE(replaced.has_value()) << "a new download under the same name";
+    EXPECT_NE(replaced, atOpen);
+
+    folder.Write("download.iso", Pattern(3000));  // rewritten in place, same size
+    EXPECT_NE(CurrentStamp(path), replaced);
+
+    for (const std::string& none : {folder.Utf8("missing.bin"), folder.MakeFolder("folder"), std::string()})
+        EXPECT_FALSE(CurrentStamp(none).has_value()) << none;
+}
+
 TEST(ErrorTexts, NameTheFileAndTheReason) {
     EXPECT_EQ(OpenErrorText("C:/disk.iso", "Access is denied."), "Unable to open file \"C:/disk.iso\": Access is denied.");
     EXPECT_EQ(ReadErrorText("/tmp/disk.iso", "Input/output error"),

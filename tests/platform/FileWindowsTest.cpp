@@ -84,6 +84,85 @@ TEST_F(FileWindowsTest, RefusesDevicesWithoutReadingThem) {
     for (const char* device : {"NUL", "CON", "CONIN$"}) EXPECT_THROW(TInputFile{device}, EInOutError) << device;
 }
 
+std::string ReadWhole(TInputFile& file) {
+    std::string content;
+    std::string buffer(100, '\0');
+    while (const std::size_t got = file.Read(buffer.data(), buffer.size())) content.append(buffer, 0, got);
+    return content;
+}
+
+// Asked of the system itself: which names it maps to devices differs between versions.
+bool SystemMapsToDevice(const std::string& path) {
+    wchar_t full[MAX_PATH];
+    const DWORD length = ::GetFullPathNameW(PathFromUtf8(path).c_str(), MAX_PATH, full, nullptr);
+    return length > 0 && length < MAX_PATH && std::wstring_view(full, length).starts_with(L"\\\\.\\");
+}
+
+// A real file with a device's name, such as the header "aux.h": the plain name would read the
+// device (an empty checksum for "nul.txt", a wait without end for "com1.txt"); only the literal
+// form reaches the file.
+TEST_F(FileWindowsTest, ANameTheSystemTakesForADeviceIsRefusedUnlessGivenLiterally) {
+    EXPECT_TRUE(SystemMapsToDevice("NUL")) << "every Windows maps NUL";
+    for (const char* name : {"nul", "con", "nul.txt", "aux.h", "com1.txt", "lpt1.log"}) {
+        const std::string path = folder.Write(name, name);
+        const std::string literal = LiteralPath(path);
+        EXPECT_TRUE(literal.starts_with("\\\\?\\")) << literal;
+        TInputFile real(literal);
+        EXPECT_EQ(ReadWhole(real), name);
+        if (!SystemMapsToDevice(path)) continue;
+        EXPECT_FALSE(FileExists(path)) << name;
+        EXPECT_FALSE(CurrentStamp(path).has_value()) << name;
+        try {
+            TInputFile device(path, TFileKinds::StreamsToo);
+            ADD_FAILURE() << "opened the device for " << name;
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(std::string(error.what()), OpenErrorText(path, "The system reserves this name for a device"));
+            EXPECT_FALSE(NamesNoFile(error)) << "a device name is an error, not a missing file";
+        }
+    }
+    TInputFile named(R"(\\.\NUL)", TFileKinds::StreamsToo);  // a device named as one on purpose
+    char byte = 0;
+    EXPECT_EQ(named.Read(&byte, 1), 0u);
+}
+
+// The system's usual resolution drops a last name's trailing dots and blanks: "dot.txt." would be
+// "dot.txt", another file.
+TEST_F(FileWindowsTest, TheLiteralFormReachesANameWithTrailingDotsOrBlanks) {
+    folder.Write("dot.txt", "without the dot");
+    folder.Write("space.txt", "without the blank");
+    const struct {
+        const char* name;
+        const char* usual;
+    } cases[] = {{"dot.txt.", "without the dot"}, {"space.txt ", "without the blank"}};
+    for (const auto& test : cases) {
+        const std::string path = folder.Write(test.name, test.name);
+        TInputFile literal(LiteralPath(path));
+        EXPECT_EQ(ReadWhole(literal), test.name);
+        TInputFile usual(path);
+        EXPECT_EQ(ReadWhole(usual), test.usual) << "typed paths keep the system's usual meaning";
+    }
+}
+
+TEST(LiteralPath, IsAbsoluteAndKeepsFormsThatAreLiteralAlready) {
+    std::wstring here(::GetCurrentDirectoryW(0, nullptr), L'\0');
+    here.resize(::GetCurrentDirectoryW(static_cast<DWORD>(here.size()), here.data()));
+    if (!here.ends_with(L'\\')) here += L'\\';
+    const std::string hereUtf8 = Utf8FromPath(std::filesystem::path(here));
+    const struct {
+        std::string path;
+        std::string expected;
+    } cases[] = {
+        {"C:/data/dot.txt.", R"(\\?\C:\data\dot.txt.)"},
+        {"C:\\data\\old\\..\\disk.iso ", R"(\\?\C:\data\disk.iso )"},
+        {"dot.txt.", R"(\\?\)" + hereUtf8 + "dot.txt."},
+        {"//server/share/dot.txt.", R"(\\?\UNC\server\share\dot.txt.)"},
+        {R"(\\?\C:\kept.)", R"(\\?\C:\kept.)"},
+        {R"(\\.\COM1)", R"(\\.\COM1)"},
+        {"", ""},
+    };
+    for (const auto& test : cases) EXPECT_EQ(LiteralPath(test.path), test.expected) << test.path;
+}
+
 TEST_F(FileWindowsTest, CallsAFolderAFolder) {
     const std::string path = folder.MakeFolder("folder");
     try {

@@ -48,9 +48,19 @@ TEST(SystemPath, GivesTheAbsoluteUtf16PathInTheFormTheSystemTakesAtAnyLength) {
         {"empty", "", L""},
     };
     for (const auto& test : cases) {
-        const std::optional<std::wstring> path = SystemPath(test.path);
+        const std::optional<TSystemPath> path = SystemPath(test.path);
         ASSERT_TRUE(path.has_value()) << test.name;
-        EXPECT_EQ(*path, test.expected) << test.name;
+        EXPECT_EQ(path->text, test.expected) << test.name;
+        EXPECT_FALSE(path->reservedDevice) << test.name;
+    }
+}
+
+TEST(SystemPath, TellsANameThatTheSystemMapsToADevice) {
+    for (const char* name : {"NUL", "con"}) {
+        const std::optional<TSystemPath> path = SystemPath(name);
+        ASSERT_TRUE(path.has_value()) << name;
+        EXPECT_TRUE(path->reservedDevice) << name;
+        EXPECT_TRUE(path->text.starts_with(L"\\\\.\\")) << name;
     }
 }
 
