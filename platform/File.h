@@ -28,6 +28,10 @@ public:
     EInOutError(TFileAction action, const std::string& path, const std::string& reason, int systemCode)
         : std::runtime_error(action == TFileAction::Open ? OpenErrorText(path, reason) : ReadErrorText(path, reason)),
           systemCode_(systemCode), action_(action), path_(path), reason_(reason) {}
+    // A message of the caller's own wording, with the parts kept.
+    EInOutError(const std::string& message, TFileAction action, const std::string& path, const std::string& reason,
+                int systemCode)
+        : std::runtime_error(message), systemCode_(systemCode), action_(action), path_(path), reason_(reason) {}
     int SystemCode() const noexcept { return systemCode_; }
     TFileAction Action() const noexcept { return action_; }
     // Empty when the error was made from a whole message.
@@ -75,6 +79,11 @@ std::optional<TFileStamp> CurrentStamp(const std::string& path);
 // absolute "\\?\" form, in which a last name's trailing dots and blanks are kept and a reserved
 // name such as "nul.txt" is a file; elsewhere the path as it is.
 std::string LiteralPath(const std::string& path);
+
+// True when the system would open a device rather than a file for this path although it is not
+// written as a device: on Windows a reserved name such as "nul" or "C:\src\aux.h"; never
+// elsewhere.
+bool NamesReservedDevice(const std::string& path);
 
 // A file open for reading, from its start, in sequence. Other programs may read it meanwhile;
 // where the system can (Windows), none may write to it. Move-only; closes on destruction.

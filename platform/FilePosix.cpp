@@ -70,6 +70,8 @@ std::optional<TFileStamp> CurrentStamp(const std::string& path) {
 
 std::string LiteralPath(const std::string& path) { return path; }
 
+bool NamesReservedDevice(const std::string&) { return false; }
+
 // Regular files stay non-blocking: a file that calls itself regular but would block (/proc/kmsg)
 // then fails its read instead of hanging. Pipes and devices are read blocking, as streams.
 TInputFile::TInputFile(const std::string& path, TFileKinds kinds) : TInputFile(path, kNoHandle, true) {

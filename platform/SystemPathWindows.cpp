@@ -59,6 +59,11 @@ std::optional<TSystemPath> SystemPath(std::string_view utf8Path) {
     return TSystemPath{Literal(full)};
 }
 
+bool NamesReservedDevice(const std::string& path) {
+    const std::optional<TSystemPath> systemPath = SystemPath(path);
+    return systemPath && systemPath->reservedDevice;
+}
+
 // The folder part is resolved as usual; the last name is appended as it stands, since the
 // system's resolution would drop its trailing dots and blanks and so name another file.
 std::string LiteralPath(const std::string& path) {

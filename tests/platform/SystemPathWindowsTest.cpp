@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "platform/File.h"
 #include "platform/SystemPathWindows.h"
 
 namespace tessmoor::test {
@@ -62,6 +63,13 @@ TEST(SystemPath, TellsANameThatTheSystemMapsToADevice) {
         EXPECT_TRUE(path->reservedDevice) << name;
         EXPECT_TRUE(path->text.starts_with(L"\\\\.\\")) << name;
     }
+}
+
+// What the window asks of a name that came from the system and names no file in its literal form.
+TEST(SystemPath, NamesReservedDeviceOnlyForADeviceNotWrittenAsOne) {
+    for (const char* name : {"nul", "C:\\data\\NUL", "C:/data/Con"}) EXPECT_TRUE(NamesReservedDevice(name)) << name;
+    for (const char* name : {"\\\\.\\nul", "\\\\?\\C:\\data\\nul", "C:\\data\\null.txt", "C:\\data\\config.ini", ""})
+        EXPECT_FALSE(NamesReservedDevice(name)) << name;
 }
 
 TEST(SystemPath, RefusesTextThatIsNotUtf8OrHoldsANul) {

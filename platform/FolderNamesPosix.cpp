@@ -1,0 +1,21 @@
+#include <dirent.h>
+
+#include "platform/FolderNames.h"
+
+namespace tessmoor {
+
+bool HoldsNamesThatAreNotUtf8(const std::string& folder) {
+    DIR* entries = ::opendir(folder.c_str());
+    if (entries == nullptr) return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (!IsUtf8(entry->d_name)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(entries);
+    return found;
+}
+
+}  // namespace tessmoor
