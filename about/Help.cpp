@@ -7,7 +7,9 @@
 #include "resources/Resources.h"
 #include "ui_Help.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -100,6 +102,25 @@ void TAboutForm::showEvent(QShowEvent* event) {
     FitLabelsToTheirPlaces(this);
     UseGlyphsForScale(this);  // the screen may have changed since the last showing
     QWidget::showEvent(event);
+}
+
+// As in a dialog box: Enter presses the focused button (a plain window has no default button),
+// Escape closes the window. The memo takes Enter for its own lines; a link follows itself.
+void TAboutForm::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && event->key() == Qt::Key_Escape) {
+        close();
+        event->accept();
+        return;
+    }
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button != nullptr && button->isEnabled()) {
+            button->click();
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TAboutForm::CentreOnMainWindow() {

@@ -4,6 +4,8 @@
 #include "about/LinkLabel.h"
 #include "about/UrlOpener.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -177,14 +179,103 @@ private slots:
         QVERIFY(ownPicture(about_->bbtn_Close) != ownPicture(&whole));
     }
 
-    void focusStartsOnCloseAndTabsToTheMemoAndBack() {
+    // The Close button first, the memo second, then the two links, and round again.
+    void focusStartsOnCloseAndTabsThroughTheMemoAndTheLinks() {
         about_->ShowInFront();
         QTRY_COMPARE(QApplication::activeWindow(), about_);
         QCOMPARE(QApplication::focusWidget(), about_->bbtn_Close);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), about_->mmo_Credits);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), about_->bbtn_Close);
+        const QList<QWidget*> order{about_->mmo_Credits, about_->lbl_Homepage, about_->lbl_Email, about_->bbtn_Close};
+        for (QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), about_->lbl_Email);
+    }
+
+    // As in a dialog box: Enter presses the focused button, Escape closes the window, wherever
+    // the focus is.
+    void closesFromTheKeyboard_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter on Close") << "bbtn_Close" << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter on Close") << "bbtn_Close" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Space on Close") << "bbtn_Close" << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("Escape on Close") << "bbtn_Close" << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Escape in the memo") << "mmo_Credits" << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Escape on a link") << "lbl_Email" << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    }
+    void closesFromTheKeyboard() {
+        QFETCH(QString, focused);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TRecordedUrls opened;
+        about_->ShowInFront();
+        QTRY_COMPARE(QApplication::activeWindow(), about_);
+        auto* control = about_->findChild<QWidget*>(focused);
+        control->setFocus();
+        QCOMPARE(QApplication::focusWidget(), control);
+        QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!about_->isVisible());
+        QVERIFY(opened.addresses.isEmpty());
+    }
+
+    // Enter in the memo is a new line of it, not a press of Close.
+    void enterInTheMemoKeepsTheWindow() {
+        about_->ShowInFront();
+        QTRY_COMPARE(QApplication::activeWindow(), about_);
+        about_->mmo_Credits->setFocus();
+        QTest::keyClick(about_->mmo_Credits, Qt::Key_Return);
+        QVERIFY(about_->isVisible());
+        QCOMPARE(about_->mmo_Credits->blockCount(), 6);
+    }
+
+    void aFocusedLinkFollowsEnterAndSpace_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("homepage, Enter") << "lbl_Homepage" << int(Qt::Key_Return) << QString(kHomepageAddress);
+        QTest::newRow("homepage, Space") << "lbl_Homepage" << int(Qt::Key_Space) << QString(kHomepageAddress);
+        QTest::newRow("e-mail, Enter") << "lbl_Email" << int(Qt::Key_Return) << QString(kSupportMailLink);
+    }
+    void aFocusedLinkFollowsEnterAndSpace() {
+        QFETCH(QString, link);
+        QFETCH(int, key);
+        QFETCH(QString, address);
+        TRecordedUrls opened;
+        about_->ShowInFront();
+        QTRY_COMPARE(QApplication::activeWindow(), about_);
+        auto* control = about_->findChild<TLinkLabel*>(link);
+        control->setFocus();
+        QCOMPARE(QApplication::focusWidget(), control);
+        QTest::keyClick(control, Qt::Key(key));
+        QCOMPARE(opened.addresses, QStringList{address});
+        QVERIFY(about_->isVisible());
+    }
+
+    // A screen reader meets the links as links, named by their addresses, with an action that
+    // follows them; and the memo by its name.
+    void assistiveTechnologyMeetsLinksAndANamedMemo() {
+        TRecordedUrls opened;
+        about_->ShowInFront();
+        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QStringList followed;
+        for (TLinkLabel* link : {about_->lbl_Homepage, about_->lbl_Email}) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(link);
+            QVERIFY(accessible != nullptr);
+            QCOMPARE(accessible->role(), QAccessible::Link);
+            QCOMPARE(accessible->text(QAccessible::Name), link->text());
+            QCOMPARE(accessible->text(QAccessible::Description), link->toolTip());
+            QVERIFY(accessible->state().focusable);
+            QAccessibleActionInterface* actions = accessible->actionInterface();
+            QVERIFY(actions != nullptr);
+            QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            actions->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QCOMPARE(opened.addresses, QStringList({kHomepageAddress, kSupportMailLink}));
+        QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(about_->mmo_Credits);
+        QCOMPARE(memo->text(QAccessible::Name), QStringLiteral("Credits"));
     }
 
     void showingTwiceGivesOneWindowInFrontThatDoesNotBlock() {
