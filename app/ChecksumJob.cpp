@@ -21,6 +21,37 @@ TChecksumTexts Texts(const TChecksums& sums) {
             QString::fromStdString(DigestTextSHA256(sums.sha256))};
 }
 
+// The file the path names, as the window reads it: a regular file only.
+TInputFile Open(const std::string& name, const std::string& usualName, bool givenBySystem) {
+    try {
+        return TInputFile(name);
+    } catch (const EInOutError& error) {
+        // On Windows "nul" from the system names no file in its literal form; that the system
+        // reserves the name for a device is the clearer reason. The open of the usual name
+        // refuses it without opening anything.
+        if (givenBySystem && NamesNoFile(error) && NamesReservedDevice(usualName)) TInputFile refused(usualName);
+        throw;
+    }
+}
+
+TCalculationFailure FailureOf(const QString& message) {
+    TCalculationFailure failure;
+    failure.message = message;
+    return failure;
+}
+
+TCalculationFailure FailureOf(const EInOutError& error) {
+    TCalculationFailure failure;
+    failure.message = QString::fromStdString(error.what());
+    // An error made from a whole message has no parts to word anew.
+    if (!error.Path().empty()) {
+        failure.action = error.Action();
+        failure.reason = QString::fromStdString(error.Reason());
+    }
+    failure.namesNoFile = NamesNoFile(error);
+    return failure;
+}
+
 }  // namespace
 
 // What one worker thread shares with the window thread.
@@ -41,17 +72,17 @@ TChecksumJob::~TChecksumJob() {
         if (worker->thread.joinable()) worker->thread.join();
 }
 
-void TChecksumJob::Start(const QString& path) {
+void TChecksumJob::Start(const TGivenPath& path) {
     Cancel();
     JoinFinishedWorkers();
 
     const std::uint64_t generation = ++generation_;
     auto worker = std::make_shared<TWorker>();
     workers_.push_back(worker);  // before the thread starts, so that it is always joined
-    const TCompute compute = ComputeForTests() ? ComputeForTests() : TCompute(
-        [](const std::string& file, const TChecksumOptions& options) { return ComputeChecksums(file, options); });
+    const TCompute replaced = ComputeForTests();
 
-    worker->thread = std::thread([this, generation, compute, worker = worker.get(), file = path.toStdString()] {
+    worker->thread = std::thread([this, generation, replaced, worker = worker.get(), file = path.Name(),
+                                  usual = path.Shown().toStdString(), givenBySystem = path.GivenBySystem()] {
         TChecksumOptions options;
         options.cancel = &worker->cancel;
         options.progress = [worker](std::uint64_t done, std::optional<std::uint64_t> total) {
@@ -61,15 +92,30 @@ void TChecksumJob::Start(const QString& path) {
                 worker->totalKnown.store(true, std::memory_order_release);
             }
         };
+        const auto fail = [this, generation, &file](TCalculationFailure failure) {
+            Deliver(generation, [this, failure, stamp = CurrentStamp(file)] { emit Failed(failure, stamp); });
+        };
         try {
-            const TChecksumTexts texts = Texts(compute(file, options));
-            Deliver(generation, [this, texts] { emit Finished(texts); });
+            std::optional<TFileStamp> stamp;
+            TChecksums sums;
+            if (replaced) {
+                stamp = CurrentStamp(file);  // before: a change during the stand-in's run shows later
+                sums = replaced(file, options);
+            } else {
+                if (worker->cancel) throw ECancelled();
+                TInputFile opened = Open(file, usual, givenBySystem);
+                stamp = opened.StampAtOpen();
+                sums = ComputeChecksums(opened, options);
+            }
+            Deliver(generation, [this, texts = Texts(sums), stamp] { emit Finished(texts, stamp); });
         } catch (const ECancelled&) {
             // Superseded or closed: nobody waits for this outcome.
+        } catch (const EInOutError& error) {
+            fail(FailureOf(error));
         } catch (const std::exception& error) {
-            Deliver(generation, [this, message = QString::fromUtf8(error.what())] { emit Failed(message); });
+            fail(FailureOf(QString::fromUtf8(error.what())));
         } catch (...) {
-            Deliver(generation, [this] { emit Failed(QStringLiteral("Unknown error")); });
+            fail(FailureOf(QStringLiteral("Unknown error")));
         }
         worker->finished = true;
     });

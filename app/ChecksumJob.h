@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/GivenPath.h"
 #include "digest/Checksums.h"
+#include "platform/File.h"
 
 namespace tessmoor {
 
@@ -20,6 +22,16 @@ struct TChecksumTexts {
     QString md5;
     QString sha1;
     QString sha256;
+};
+
+// Why a calculation gave no checksums. A file error carries its parts, so that the window words
+// the first line in its own language and names the path as it shows it; any other failure has
+// its message only.
+struct TCalculationFailure {
+    std::optional<TFileAction> action;  // nothing: not a file error
+    QString reason;                     // the system's words, for a file error
+    QString message;                    // the whole message, in English
+    bool namesNoFile = false;           // an open that failed because no file has the name
 };
 
 // Runs the one-pass routine on a worker thread. A new Start cancels the running calculation,
@@ -39,7 +51,8 @@ public:
     // Cancels every calculation and waits for the workers, which stop at their next chunk.
     ~TChecksumJob() override;
 
-    void Start(const QString& path);
+    // Opens the path's file on the worker thread and hashes it.
+    void Start(const TGivenPath& path);
     // After Cancel nothing more is reported for calculations started so far.
     void Cancel();
     // Started and not yet reported or cancelled.
@@ -51,9 +64,11 @@ public:
     static void ReplaceComputeForTests(TCompute compute);
 
 signals:
-    void Finished(const tessmoor::TChecksumTexts& texts);
-    // The message names the file and the system's reason.
-    void Failed(const QString& message);
+    // `stamp` is that of the file as it was hashed (taken at its open, and unchanged at its end).
+    void Finished(const tessmoor::TChecksumTexts& texts, const std::optional<tessmoor::TFileStamp>& stamp);
+    // `stamp` is that of the file the path names just after the failure; nothing when it names
+    // no regular file.
+    void Failed(const tessmoor::TCalculationFailure& failure, const std::optional<tessmoor::TFileStamp>& stamp);
 
 private:
     struct TWorker;

@@ -1,7 +1,10 @@
 #include "app/Dialogs.h"
 
+#include <QClipboard>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <deque>
@@ -26,6 +29,68 @@ TAnswers& Answers() {
     return answers;
 }
 
+// Where a line may break although there is no blank: a path has none, and a box would cut it off
+// at the screen's edge.
+constexpr QChar kBreak(0x200B);  // zero-width space
+constexpr qsizetype kLongestUnbroken = 24;
+
+// The text with a break allowed after each separator and within any long run without one.
+QString Wrappable(const QString& text) {
+    QString wrappable;
+    wrappable.reserve(text.size() + text.size() / 8);
+    qsizetype run = 0;
+    for (const QChar character : text) {
+        wrappable += character;
+        const bool breaks = character.isSpace() || character == u'/' || character == u'\\';
+        run = breaks ? 0 : run + 1;
+        if (character == u'/' || character == u'\\' || run == kLongestUnbroken) {
+            wrappable += kBreak;
+            run = 0;
+        }
+    }
+    return wrappable;
+}
+
+// A message box with the error icon whose text wraps also within long paths. What it copies has
+// no trace of that: Ctrl+C gives its title, text and buttons as written (as Windows' own boxes
+// copy them), and a selection of the text copies without the break points.
+class TErrorBox : public QMessageBox {
+public:
+    TErrorBox(const QString& text, StandardButtons buttons, QWidget* parent)
+        : QMessageBox(Critical, WindowTexts().errorTitle, Wrappable(text), buttons, parent), text_(text) {
+        setTextFormat(Qt::PlainText);  // paths may hold anything
+        setAccessibleDescription(text);  // read out with the title when the box opens
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [] {
+            QClipboard* clipboard = QGuiApplication::clipboard();
+            if (const QString copied = clipboard->text(); copied.contains(kBreak))
+                clipboard->setText(QString(copied).remove(kBreak));
+        });
+    }
+    void SetInformativeText(const QString& text) {
+        setInformativeText(text);
+        informative_ = text;
+        setAccessibleDescription(text_ + u'\n' + text);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!event->matches(QKeySequence::Copy)) {
+            QMessageBox::keyPressEvent(event);
+            return;
+        }
+        const QString line = QStringLiteral("---------------------------\n");
+        QString copied = line + windowTitle() + u'\n' + line + text_ + u'\n' + line;
+        if (!informative_.isEmpty()) copied += informative_ + u'\n' + line;
+        for (const QAbstractButton* button : buttons()) copied += QString(button->text()).remove(u'&') + QStringLiteral("   ");
+        copied = copied.trimmed() + u'\n' + line;
+        QGuiApplication::clipboard()->setText(copied);
+    }
+
+private:
+    QString text_;
+    QString informative_;
+};
+
 }  // namespace
 
 void TDialogs::ShowError(QWidget* parent, const QString& text) {
@@ -33,9 +98,7 @@ void TDialogs::ShowError(QWidget* parent, const QString& text) {
         Answers().shownTexts << text;
         return;
     }
-    QMessageBox box(QMessageBox::Critical, WindowTexts().errorTitle, text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);  // paths may hold anything
-    box.setAccessibleDescription(text);  // read out with the title when the box opens
+    TErrorBox box(text, QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -45,10 +108,8 @@ bool TDialogs::AskToGoOnAfterFailure(QWidget* parent, const QString& text) {
         return Answers().goOn;
     }
     const TWindowTexts& texts = WindowTexts();
-    QMessageBox box(QMessageBox::Critical, texts.errorTitle, text, QMessageBox::NoButton, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(texts.failureReportQuestion);
-    box.setAccessibleDescription(text + u'\n' + texts.failureReportQuestion);
+    TErrorBox box(text, QMessageBox::NoButton, parent);
+    box.SetInformativeText(texts.failureReportQuestion);
     QPushButton* goOn = box.addButton(texts.failureReportGoOn, QMessageBox::AcceptRole);
     box.addButton(texts.failureReportQuit, QMessageBox::DestructiveRole);
     box.setDefaultButton(goOn);

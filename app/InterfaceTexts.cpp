@@ -7,9 +7,11 @@
 #include "app/WindowTexts.h"
 #include "platform/File.h"
 #include "platform/UserConfigDirectory.h"
+#include "resources/Hints.h"
 #include "texts/IniFiles.h"
 #include "texts/TextTable.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,7 +37,6 @@ void SetCaption(QLabel* label, const QString& text) {
     label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 }
 
-void SetHint(QWidget* control, const QString& text) { control->setToolTip(PlainToolTip(text)); }
 
 // The memo was emptied for the first line; every line, even an empty one, is a line of its own.
 void AppendCreditLine(QPlainTextEdit* memo, const QString& text, bool firstLine) {
@@ -130,9 +131,16 @@ TInterfaceTexts TInterfaceTexts::Read(const std::string& path, QWidget* owner) {
     std::unique_ptr<const TIniFile> reader;  // freed on every way out
     try {
         reader = std::make_unique<const TIniFile>(path);
-    } catch (const std::exception& error) {
+    } catch (const EInOutError& error) {
         // An unreadable translation must not cost the user the file they asked to check: report
-        // it, then carry on with the built-in texts.
+        // it, with the system's reason, then carry on with the built-in texts.
+        const QString message = error.Path().empty()
+                                    ? QString::fromUtf8(error.what())
+                                    : FileErrorText(error.Action(), QFile::decodeName(QByteArray::fromStdString(error.Path())),
+                                                    QString::fromStdString(error.Reason()));
+        TDialogs::ShowError(owner, message);
+        return {};
+    } catch (const std::exception& error) {
         TDialogs::ShowError(owner, QString::fromUtf8(error.what()));
         return {};
     }
@@ -142,10 +150,10 @@ TInterfaceTexts TInterfaceTexts::Read(const std::string& path, QWidget* owner) {
         texts.texts_[i] = QString::fromUtf8(
             reader->ReadText(std::string(entry.section), std::string(entry.key), std::string(entry.defaultValue)));
     }
-    // The window's further texts, in the main window's section; left out, they keep their English.
+    // The windows' further texts; left out, they keep their English.
     for (const TWindowTextKey& entry : kWindowTextKeys) {
         QString& text = texts.windowTexts_.*entry.text;
-        text = QString::fromUtf8(reader->ReadText("MainForm", entry.key, text.toStdString()));
+        text = QString::fromUtf8(reader->ReadText(entry.section, entry.key, text.toStdString()));
     }
     return texts;
 }
@@ -159,6 +167,7 @@ void TInterfaceTexts::ApplyTo(TMainForm& mainForm) const {
 void TInterfaceTexts::ApplyTo(TAboutForm& aboutForm) const {
     for (std::size_t i = 0; i < kInterfaceTexts.size(); ++i)
         if (kInterfaceTexts[i].section == kAboutSection) SetAboutText(aboutForm, kInterfaceTexts[i].target, texts_[i]);
+    aboutForm.mmo_Credits->setAccessibleName(windowTexts_.creditsName);
 }
 
 void ApplyInterfaceTexts(TMainForm& mainForm, TAboutForm& aboutForm, const std::string& path) {

@@ -12,8 +12,6 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStyle>
-#include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
@@ -21,9 +19,12 @@
 #include <utility>
 
 #include "app/Dialogs.h"
+#include "app/DroppedFiles.h"
 #include "app/FileDialogTraces.h"
 #include "app/ProgressText.h"
+#include "app/ReportTiming.h"
 #include "app/SingleLineFields.h"
+#include "app/UnlistedNames.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowTexts.h"
 #include "platform/File.h"
@@ -58,17 +59,6 @@ const QString kAllFilesFilter = QStringLiteral("All Files (*.*)");
 const QString kAllFilesFilter = QStringLiteral("All Files (*)");
 #endif
 
-// "Unable to open file "<path>": <reason>" becomes the failure, in the window's words, on one line
-// and the path with the reason on the next.
-QString ErrorBoxText(const QString& message) {
-    const qsizetype quote = message.indexOf(QStringLiteral(" \""));
-    if (quote < 0) return message;
-    QString failure = message.left(quote);
-    if (failure == QLatin1String("Unable to open file")) failure = WindowTexts().unableToOpenFile;
-    if (failure == QLatin1String("Unable to read file")) failure = WindowTexts().unableToReadFile;
-    return failure + u'\n' + message.mid(quote + 1);
-}
-
 // Assistive technology reads a name; Qt announces each change of it to a listening screen
 // reader, so an unchanged name is not set again.
 void SetAccessibleName(QWidget* control, const QString& name) {
@@ -84,18 +74,10 @@ QString FolderOf(const QString& path) {
     return holder.exists() ? holder.absolutePath() : QString();
 }
 
-QStringList LocalPaths(const QMimeData* data) {
-    QStringList paths;
-    if (data == nullptr || !data->hasUrls()) return paths;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) paths << QDir::toNativeSeparators(url.toLocalFile());
-    return paths;
-}
-
 // Drops are taken as copies, never as moves: a drag source told that its file was moved may
 // delete it.
 bool AcceptAsCopy(QDropEvent* event) {
-    if (!(event->possibleActions() & Qt::CopyAction) || LocalPaths(event->mimeData()).isEmpty()) return false;
+    if (!(event->possibleActions() & Qt::CopyAction) || DroppedFiles(event->mimeData()).empty()) return false;
     event->setDropAction(Qt::CopyAction);
     event->accept();
     return true;
@@ -105,21 +87,31 @@ QString Normalised(const QString& checksum) { return checksum.toLower().remove(Q
 
 }  // namespace
 
-QString PlainToolTip(const QString& text) {
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
+namespace {
+
+std::optional<TGivenPath> FirstArgument(const QStringList& commandLine) {
+    if (commandLine.size() < 2) return std::nullopt;
+    return TGivenPath::FromSystem(commandLine[1]);
 }
 
-QString PlainTextOf(const QString& toolTip) {
-    return Qt::mightBeRichText(toolTip) ? QTextDocumentFragment::fromHtml(toolTip).toPlainText() : toolTip;
+// The device and the number of the file a stamp belongs to: what stays while it is written.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> FileOf(const std::optional<TFileStamp>& stamp) {
+    if (!stamp) return std::nullopt;
+    return std::pair(stamp->device, stamp->file);
 }
 
-TMainForm::TMainForm(QStringList commandLine)
+}  // namespace
+
+TMainForm::TMainForm(const QStringList& commandLine) : TMainForm(FirstArgument(commandLine)) {}
+
+TMainForm::TMainForm(std::optional<TGivenPath> commandLinePath)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
-      commandLine_(std::move(commandLine)) {
+      commandLinePath_(std::move(commandLinePath)) {
     if (MainForm != nullptr) throw std::logic_error("There can be only one main window");
     setupUi(this);
+    reportTiming_ = new TReportTiming(edit_File);
 
     UseReadOnlyFieldColours();
     bbtn_Close->setIcon(CloseGlyph(style()));
@@ -161,6 +153,10 @@ void TMainForm::UseReadOnlyFieldColours() {
 void TMainForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) UseReadOnlyFieldColours();
+    // Back from elsewhere: the file may have been written or replaced meanwhile. Queued, as the
+    // window may be activated while a box of its own closes.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QMetaObject::invokeMethod(this, &TMainForm::LookAtTheFileAgain, Qt::QueuedConnection);
 }
 
 // The layout names the pictures; here they and the buttons' glyphs are taken again at the scale
@@ -244,7 +240,7 @@ void TMainForm::FormShow() {
     if (OnApplyTexts) OnApplyTexts();
     FitLabelsToTheirPlaces(this);
     NameControls();
-    SetPathText(commandLine_.value(1));
+    if (commandLinePath_ && !commandLinePath_->Shown().isEmpty()) GivePath(*commandLinePath_);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -269,18 +265,34 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) { AcceptAsCopy(event); }
 
 void TMainForm::dropEvent(QDropEvent* event) {
-    if (AcceptAsCopy(event)) FormDropFiles(LocalPaths(event->mimeData()));
+    if (AcceptAsCopy(event)) FormDropFiles(DroppedFiles(event->mimeData()));
 }
 
-void TMainForm::FormDropFiles(const QStringList& paths) {
-    if (!paths.isEmpty()) SetPathText(paths.first());
+void TMainForm::FormDropFiles(const std::vector<TGivenPath>& paths) {
+    if (!paths.empty()) GivePath(paths.front());
 }
 
 void TMainForm::SetPathText(const QString& path) {
     if (edit_File->text() != path) edit_File->setText(path);
 }
 
+void TMainForm::GivePath(const TGivenPath& path) {
+    if (edit_File->text() == path.Shown()) {
+        path_ = path;
+        edit_FileChange();
+        return;
+    }
+    givingPath_ = true;
+    path_ = path;
+    edit_File->setText(path.Shown());
+    givingPath_ = false;
+}
+
 void TMainForm::edit_FileChange() {
+    // Any edit makes the text a typed path, with the system's usual meaning.
+    if (!givingPath_ || edit_File->text() != path_.Shown()) path_ = TGivenPath::Typed(edit_File->text());
+    reported_.reset();
+    lookingAgain_ = false;
     CalculateChecksums();
     VerifyChecksums();
 }
@@ -290,6 +302,7 @@ void TMainForm::bbtn_FileOpenClick() { SelectFile(); }
 void TMainForm::bbtn_AboutClick() { emit AboutRequested(); }
 
 void TMainForm::bbtn_CalculateClick() {
+    lookingAgain_ = false;
     CalculateChecksums();
     VerifyChecksums();
 }
@@ -302,7 +315,8 @@ void TMainForm::edit_SHA1ComparisonChange() { VerifyChecksums(); }
 
 void TMainForm::edit_SHA256ComparisonChange() { VerifyChecksums(); }
 
-void TMainForm::StartChecksumJob(const QString& path) {
+void TMainForm::StartChecksumJob(const TGivenPath& path) {
+    foundFor_.reset();
     checksumJob_.Start(path);
     calculationClock_.start();
     progressTimer_.start();
@@ -310,13 +324,18 @@ void TMainForm::StartChecksumJob(const QString& path) {
 
 void TMainForm::CancelChecksumJob() {
     checksumJob_.Cancel();
+    reportTiming_->Drop();
     HideProgress();
 }
 
 bool TMainForm::IsCalculating() const { return checksumJob_.IsRunning(); }
 
-void TMainForm::ShowChecksums(const TChecksumTexts& texts) {
+void TMainForm::NoteNothingToHash() { foundFor_.emplace(std::nullopt); }
+
+void TMainForm::ShowChecksums(const TChecksumTexts& texts, const std::optional<TFileStamp>& stamp) {
     HideProgress();
+    foundFor_ = stamp;
+    reported_.reset();
     edit_MD5Checksum->setText(texts.md5);
     edit_SHA1Checksum->setText(texts.sha1);
     edit_SHA256Checksum->setText(texts.sha256);
@@ -324,11 +343,47 @@ void TMainForm::ShowChecksums(const TChecksumTexts& texts) {
     emit CalculationEnded();
 }
 
-// The fields stay empty: nothing is shown for a file that was not read whole.
-void TMainForm::ShowFailure(const QString& message) {
+// The fields stay empty: nothing is shown for a file that was not read whole. A calculation
+// started because the file changed does not report again what was reported for the same file (a
+// download still being written fails the same way at every look).
+void TMainForm::ShowFailure(const TCalculationFailure& failure, const std::optional<TFileStamp>& stamp) {
     HideProgress();
-    TDialogs::ShowError(this, ErrorBoxText(message));
-    emit CalculationEnded();
+    foundFor_ = stamp;
+    const TReportedFailure now{ErrorBoxText(failure), FileOf(stamp)};
+    if (lookingAgain_ && reported_ == now) {
+        emit CalculationEnded();
+        return;
+    }
+    reported_ = now;
+    reportTiming_->Report([this, text = now.text] {
+        TDialogs::ShowError(this, text);
+        emit CalculationEnded();
+    });
+}
+
+// A file error names the path as the field shows it.
+QString TMainForm::ErrorBoxText(const TCalculationFailure& failure) const {
+    return failure.action ? FileErrorText(*failure.action, path_.Shown(), failure.reason) : failure.message;
+}
+
+// The file's stamp now against the one its checksums (or failure) were found for: a change is
+// calculated afresh, as when the path was given again, and a file that is gone leaves the fields
+// empty, as a path that names nothing does.
+void TMainForm::LookAtTheFileAgain() {
+    if (!isActiveWindow() || IsCalculating() || !foundFor_) return;
+    const std::optional<TFileStamp> now = CurrentStamp(path_.Name());
+    if (now == *foundFor_) return;
+    if (!now) {
+        edit_MD5Checksum->clear();
+        edit_SHA1Checksum->clear();
+        edit_SHA256Checksum->clear();
+        foundFor_.emplace(std::nullopt);
+        VerifyChecksums();
+        return;
+    }
+    lookingAgain_ = true;
+    CalculateChecksums();
+    VerifyChecksums();
 }
 
 void TMainForm::UpdateProgress() {
@@ -369,20 +424,26 @@ void SelectFile() {
     dialog->setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (const QString folder = FolderOf(form.edit_File->text()); !folder.isEmpty()) dialog->setDirectory(folder);
+    NoteUnlistedNames(*dialog);
     if (!TDialogs::RunFileDialog(*dialog)) return;
     const QStringList chosen = dialog->selectedFiles();
-    if (!chosen.isEmpty()) form.SetPathText(QDir::toNativeSeparators(chosen.first()));
+    if (!chosen.isEmpty()) form.GivePath(TGivenPath::FromSystem(QDir::toNativeSeparators(chosen.first())));
 }
 
 void CalculateChecksums() {
     TMainForm& form = *MainForm;
-    const QString path = form.edit_File->text();
-    // Whatever is running or shown belongs to another path.
+    const TGivenPath path = form.Path();
+    // Whatever is running or shown belongs to another path, or to the file before a change.
     form.CancelChecksumJob();
     form.edit_MD5Checksum->setText(QString());
     form.edit_SHA1Checksum->setText(QString());
     form.edit_SHA256Checksum->setText(QString());
-    if (FileExists(path.toStdString())) form.StartChecksumJob(path);
+    // A path from the system is opened whatever it names, so that one that cannot be hashed gets
+    // its reason; a typed one only when it names a file, so that typing stays quiet.
+    if (path.GivenBySystem() ? !path.Name().empty() : FileExists(path.Name()))
+        form.StartChecksumJob(path);
+    else
+        form.NoteNothingToHash();
 }
 
 void VerifyChecksums() {
@@ -414,7 +475,7 @@ void VerifyChecksums() {
             hint = equal ? &row.success : &row.failure;
         }
         row.result->setPixmap(picture->pixmap());
-        row.result->setToolTip(PlainToolTip(*hint));
+        SetHint(row.result, *hint);
         SetAccessibleName(row.result, *hint);  // a screen reader announces the new verdict
     }
 }

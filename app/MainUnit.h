@@ -10,22 +10,32 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "app/ChecksumJob.h"
+#include "app/GivenPath.h"
+#include "platform/File.h"
+#include "resources/Hints.h"
 #include "ui_MainUnit.h"
 
 class QFileDialog;
 
 namespace tessmoor {
 
+class TReportTiming;
+
 // The controls of the layout are public fields, named as in the layout (Ui_TMainForm).
 class TMainForm : public QWidget, public Ui_TMainForm {
     Q_OBJECT
 
 public:
-    // The first argument after the program name is the file to check. There is one main window
-    // at a time; it is MainForm.
-    explicit TMainForm(QStringList commandLine = QCoreApplication::arguments());
+    // The window for the file named on the command line, if one was. There is one main window at
+    // a time; it is MainForm.
+    explicit TMainForm(std::optional<TGivenPath> commandLinePath = std::nullopt);
+    // The same with the command line as text: its first argument after the program name is the
+    // file to check.
+    explicit TMainForm(const QStringList& commandLine);
     ~TMainForm() override;
 
     // Not visual: the dialog of the last SelectFile, replaced at every use.
@@ -37,7 +47,7 @@ public:
 
     // Handlers, named after the control and the event.
     void FormShow();
-    void FormDropFiles(const QStringList& paths);
+    void FormDropFiles(const std::vector<TGivenPath>& paths);
     void edit_FileChange();
     void bbtn_FileOpenClick();
     void bbtn_AboutClick();
@@ -47,13 +57,22 @@ public:
     void edit_SHA1ComparisonChange();
     void edit_SHA256ComparisonChange();
 
-    // Puts a path into edit_File; the text the field already holds changes nothing.
+    // Puts a typed or pasted path into edit_File; the text the field already holds changes
+    // nothing.
     void SetPathText(const QString& path);
+    // Puts a path that the system gave (file dialog, drop, command line) into edit_File. Its file
+    // is calculated afresh even when the field already shows that path: the file may have been
+    // replaced under the same name.
+    void GivePath(const TGivenPath& path);
+    // The path that edit_File shows, with the name behind it.
+    const TGivenPath& Path() const { return path_; }
 
     // The calculation off the window thread, run by CalculateChecksums.
-    void StartChecksumJob(const QString& path);
+    void StartChecksumJob(const TGivenPath& path);
     void CancelChecksumJob();
     bool IsCalculating() const;
+    // No calculation for the path: it names no file (a typed path only).
+    void NoteNothingToHash();
 
 signals:
     void AboutRequested();
@@ -78,12 +97,30 @@ private:
     void KeepInsideScreen();
     void NameControls();
     void AfterFirstFrame();
-    void ShowChecksums(const TChecksumTexts& texts);
-    void ShowFailure(const QString& message);
+    void ShowChecksums(const TChecksumTexts& texts, const std::optional<TFileStamp>& stamp);
+    void ShowFailure(const TCalculationFailure& failure, const std::optional<TFileStamp>& stamp);
+    QString ErrorBoxText(const TCalculationFailure& failure) const;
+    void LookAtTheFileAgain();
     void UpdateProgress();
     void HideProgress();
 
-    QStringList commandLine_;
+    // A failure as reported: its text and the file it was about (device and file number).
+    struct TReportedFailure {
+        QString text;
+        std::optional<std::pair<std::uint64_t, std::uint64_t>> file;
+        friend bool operator==(const TReportedFailure&, const TReportedFailure&) = default;
+    };
+
+    std::optional<TGivenPath> commandLinePath_;
+    TGivenPath path_;
+    bool givingPath_ = false;  // edit_File's text is being set to path_
+    // What the shown checksums, failure or empty fields were found for: the stamp of the file the
+    // path named then (nothing: no regular file). Unset while a calculation runs.
+    std::optional<std::optional<TFileStamp>> foundFor_;
+    // The running calculation was started because the file changed while the window was inactive.
+    bool lookingAgain_ = false;
+    std::optional<TReportedFailure> reported_;  // for the path shown, until its file is hashed
+    TReportTiming* reportTiming_;
     bool shown_ = false;
     bool firstFramePending_ = true;
     TChecksumJob checksumJob_;
@@ -112,10 +149,5 @@ void SelectFile();
 void CalculateChecksums();
 // Compares each pasted checksum with the computed one and sets the result images and hints.
 void VerifyChecksums();
-
-// A hint that is shown exactly as written, even when it looks like markup.
-QString PlainToolTip(const QString& text);
-// The text of a hint made by PlainToolTip.
-QString PlainTextOf(const QString& toolTip);
 
 }  // namespace tessmoor

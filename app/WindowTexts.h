@@ -5,6 +5,8 @@
 #include <QString>
 #include <array>
 
+#include "platform/File.h"
+
 namespace tessmoor {
 
 struct TWindowTexts {
@@ -22,28 +24,41 @@ struct TWindowTexts {
     QString failureReportQuestion = QStringLiteral("Tessmoor can go on, or quit now.");
     QString failureReportGoOn = QStringLiteral("&Go on");
     QString failureReportQuit = QStringLiteral("&Quit");
+    // Below the file dialog's list, where the folder holds names that it cannot list.
+    QString unlistedNamesNote = QStringLiteral(
+        "Some files here are not listed: their names are not UTF-8 text. Drop such a file on the "
+        "window or name it on the command line.");
+    // The name that assistive technology reads for the About window's credits.
+    QString creditsName = QStringLiteral("Credits");
 };
 
 // The texts in use, for the whole run.
 TWindowTexts& WindowTexts();
 
+// A file error in the window's words: what failed on one line, then the path in double quotes
+// with the system's reason.
+QString FileErrorText(TFileAction action, const QString& path, const QString& reason);
+
 struct TWindowTextKey {
+    const char* section;
     const char* key;
     QString TWindowTexts::*text;
 };
 
-// Their keys in the section MainForm, in the order the sample file lists them.
-inline const std::array<TWindowTextKey, 10> kWindowTextKeys{{
-    {"pbar_Calculation_Format", &TWindowTexts::progressFormat},
-    {"pbar_Calculation_Name", &TWindowTexts::progressName},
-    {"edit_Checksum_Name", &TWindowTexts::checksumFieldName},
-    {"edit_Comparison_Name", &TWindowTexts::comparisonFieldName},
-    {"msg_Error_Caption", &TWindowTexts::errorTitle},
-    {"msg_Error_UnableToOpenFile", &TWindowTexts::unableToOpenFile},
-    {"msg_Error_UnableToReadFile", &TWindowTexts::unableToReadFile},
-    {"msg_Failure_Text", &TWindowTexts::failureReportQuestion},
-    {"msg_Failure_GoOn_Caption", &TWindowTexts::failureReportGoOn},
-    {"msg_Failure_Quit_Caption", &TWindowTexts::failureReportQuit},
+// Their sections and keys, in the order the sample file lists them.
+inline const std::array<TWindowTextKey, 12> kWindowTextKeys{{
+    {"MainForm", "pbar_Calculation_Format", &TWindowTexts::progressFormat},
+    {"MainForm", "pbar_Calculation_Name", &TWindowTexts::progressName},
+    {"MainForm", "edit_Checksum_Name", &TWindowTexts::checksumFieldName},
+    {"MainForm", "edit_Comparison_Name", &TWindowTexts::comparisonFieldName},
+    {"MainForm", "msg_Error_Caption", &TWindowTexts::errorTitle},
+    {"MainForm", "msg_Error_UnableToOpenFile", &TWindowTexts::unableToOpenFile},
+    {"MainForm", "msg_Error_UnableToReadFile", &TWindowTexts::unableToReadFile},
+    {"MainForm", "msg_Failure_Text", &TWindowTexts::failureReportQuestion},
+    {"MainForm", "msg_Failure_GoOn_Caption", &TWindowTexts::failureReportGoOn},
+    {"MainForm", "msg_Failure_Quit_Caption", &TWindowTexts::failureReportQuit},
+    {"MainForm", "opdl_FileOpen_Note", &TWindowTexts::unlistedNamesNote},
+    {"AboutForm", "mmo_Credits_Name", &TWindowTexts::creditsName},
 }};
 
 }  // namespace tessmoor

@@ -9,6 +9,7 @@
 #include "app/Dialogs.h"
 #include "app/InterfaceTexts.h"
 #include "app/MainUnit.h"
+#include "platform/Arguments.h"
 
 int main(int argc, char* argv[]) {
     using namespace tessmoor;
@@ -18,8 +19,12 @@ int main(int argc, char* argv[]) {
     TApplication::setDesktopFileName(QStringLiteral("io.github.tessmoor.Tessmoor"));
     LoadInterfaceFont();
     try {
+        // The file to check, by the name the system gave: on Linux its bytes, on Windows from the
+        // wide command line.
+        const std::vector<std::string> arguments = ProgramArguments(argc, argv);
         TInterfaceTexts texts;  // the built-in ones until the main window shows
-        TMainForm mainForm;     // it gives every window the program icon once it has shown itself
+        // It gives every window the program icon once it has shown itself.
+        TMainForm mainForm(arguments.size() > 1 ? std::optional(TGivenPath::FromSystem(arguments[1])) : std::nullopt);
         mainForm.OnApplyTexts = [&mainForm, &texts] {
             texts = TInterfaceTexts::Read(InterfaceTextFilePath(), &mainForm);
             texts.ApplyTo(mainForm);

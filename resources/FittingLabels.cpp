@@ -9,8 +9,9 @@
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <QStyle>
-#include <QTextDocument>
 #include <algorithm>
+
+#include "resources/Hints.h"
 
 namespace tessmoor {
 
@@ -122,11 +123,8 @@ void FitLabelsToTheirPlaces(QWidget* window) {
         // A hint of the label's own (a link's) stays; otherwise the hint is the whole text when it is cut short.
         const QString given = label->toolTip();
         if (given.isEmpty() || given == label->property(kWholeTextHint).toString()) {
-            const QString whole =
-                Qt::mightBeRichText(label->text()) ? Qt::convertFromPlainText(label->text()) : label->text();
-            const QString hint = needed > label->width() ? whole : QString();
-            label->setToolTip(hint);
-            label->setProperty(kWholeTextHint, hint);
+            SetHint(label, needed > label->width() ? label->text() : QString());
+            label->setProperty(kWholeTextHint, label->toolTip());
         }
     }
 }

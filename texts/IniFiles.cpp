@@ -77,7 +77,8 @@ std::string ReadWhole(const std::string& path) {
         try {
             return TInputFile(path);
         } catch (const EInOutError& error) {
-            throw EInOutError("Unable to open file \"" + path + "\"", error.SystemCode());
+            throw EInOutError("Unable to open file \"" + path + "\"", TFileAction::Open, path, error.Reason(),
+                              error.SystemCode());
         }
     }();
     std::string bytes;

@@ -66,7 +66,8 @@ private:
 class TIniFile : public TCustomIniFile {
 public:
     // A missing file, or a folder in its place, gives an empty reader. A file that exists but
-    // cannot be opened throws EInOutError with the text: Unable to open file "<path>"
+    // cannot be opened throws EInOutError with the text: Unable to open file "<path>" (the error
+    // keeps the path and the system's reason as its parts).
     explicit TIniFile(const std::string& path);
 
     std::string ReadText(const std::string& section, const std::string& key,

@@ -11,6 +11,7 @@
 #include "app/MainUnit.h"
 #include "app/WindowTexts.h"
 #include "about/Help.h"
+#include "about/LinkLabel.h"
 
 namespace tessmoor::tests {
 
@@ -67,6 +68,26 @@ private slots:
             read << AccessibleName(control);
         QCOMPARE(read, names);
         QCOMPARE(AccessibleName(form.pbar_Calculation), WindowTexts().progressName);
+    }
+
+    // A hint that looks like markup is shown as written, and screen readers get the same text,
+    // not the escaped markup of its tooltip.
+    void hintsReachScreenReadersAsPlainText() {
+        const QString path = scratch_.Write(
+            "Tessmoor.ini", "[MainForm]\nedit_file_Hint=<b>x</b>\nbbtn_About_Hint=Tom & <Jerry>\n"
+                            "img_ResultMD5_Hint=<i>none</i>\n[AboutForm]\nlbl_Homepage_Hint=<u>home</u>\n");
+        TMainForm form({"tessmoor"});
+        TAboutForm about(&form);
+        form.OnApplyTexts = [&] { ApplyInterfaceTexts(form, about, path.toStdString()); };
+        QVERIFY(ShowAndWait(form));
+        const auto description = [](QWidget* control) {
+            return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description);
+        };
+        QCOMPARE(description(form.edit_File), QStringLiteral("<b>x</b>"));
+        QCOMPARE(description(form.bbtn_About), QStringLiteral("Tom & <Jerry>"));
+        QCOMPARE(description(form.img_ResultMD5), QStringLiteral("<i>none</i>"));
+        QCOMPARE(description(about.lbl_Homepage), QStringLiteral("<u>home</u>"));
+        QCOMPARE(PlainTextOf(form.edit_File->toolTip()), QStringLiteral("<b>x</b>"));  // and shown so
     }
 
     // Each result image is named by its verdict. (Qt delivers the event that announces a change

@@ -218,7 +218,7 @@ private slots:
         const QString path = scratch_.Write("doomed.bin", content_);
         TChecksumJob::ReplaceComputeForTests([&](const std::string& file, const TChecksumOptions& options) {
             if (file != path.toStdString()) return ComputeChecksums(file, options);
-            if (!vanish) throw EInOutError(ReadErrorText(file, reason.toStdString()), 5);
+            if (!vanish) throw EInOutError(TFileAction::Read, file, reason.toStdString(), 5);
             QFile::remove(QString::fromStdString(file));
             return ComputeChecksums(file, options);
         });

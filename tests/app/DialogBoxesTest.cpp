@@ -1,14 +1,20 @@
 // The real error box and the real report of unexpected failures, shown on the platform (Wine's
 // `windows` under Wine) and answered through their buttons as a user would.
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -55,7 +61,7 @@ private:
     void Note(const QMessageBox& box) {
         seen.shown = true;
         seen.title = box.windowTitle();
-        seen.text = box.text();
+        seen.text = box.text().remove(QChar(0x200B));  // the points where a long path may wrap
         seen.informativeText = box.informativeText();
         seen.icon = box.icon();
         for (const QAbstractButton* button : box.buttons()) seen.buttons << button->text();
@@ -159,6 +165,72 @@ private slots:
         QVERIFY(form.isVisible());
         form.SetPathText(path);
         QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("content").md5);
+    }
+
+    // A path of 346 characters wraps within the box rather than running off its edge; Ctrl+C
+    // still copies it exactly, as the user may paste it elsewhere.
+    void aLongPathWrapsAndCopiesExactly() {
+        QString folder = QString(200, u'd');
+        QVERIFY(QDir().mkpath(scratch_.Path(folder)));
+        QString path = QDir::toNativeSeparators(scratch_.Write(folder + '/' + QString(120, u'f'), "long"));
+        while (path.size() < 346) {  // whatever the length of the temporary folder's path
+            folder += '/' + QString(std::min<qsizetype>(200, 346 - path.size()), u'e');
+            QVERIFY(QDir().mkpath(scratch_.Path(folder)));
+            path = QDir::toNativeSeparators(scratch_.Write(folder + '/' + QString(120, u'f'), "long"));
+        }
+        TChecksumJob::ReplaceComputeForTests([](const std::string& file, const TChecksumOptions&) -> TChecksums {
+            throw EInOutError(TFileAction::Open, file, "Permission denied", 13);
+        });
+        TMainForm form({"tessmoor"});
+        QVERIFY(ShowAndWait(form));
+        bool fits = false;
+        QString copied;
+        TBoxAnswerer answerer([&](QMessageBox& box) {
+            const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            fits = label != nullptr && label->minimumSizeHint().width() <= label->width() &&
+                   box.screen()->availableGeometry().contains(box.frameGeometry());
+            QGuiApplication::clipboard()->clear();
+            QTest::keySequence(&box, QKeySequence::Copy);
+            copied = QGuiApplication::clipboard()->text();
+            ClickButton(box, "OK");
+        });
+        form.SetPathText(path);
+        QTRY_VERIFY(answerer.seen.shown);
+        QVERIFY(fits);
+        QVERIFY2(copied.contains("Unable to open file\n\"" + path + "\": Permission denied"), qPrintable(copied));
+        QVERIFY(!copied.contains(QChar(0x200B)));
+    }
+
+    // Each activation of the window looks at the file again, that at the closing of a box too: a
+    // download still being written must not bring the box back at every look.
+    void aDownloadBeingWrittenRaisesOneBox() {
+        const QString path = scratch_.Write("downloading.iso", "the first part");
+        TChecksumJob::ReplaceComputeForTests([](const std::string& file, const TChecksumOptions&) -> TChecksums {
+            QFile grows(QString::fromStdString(file));
+            grows.open(QIODevice::Append);
+            grows.write(" and more");
+            throw EInOutError(TFileAction::Read, file, "The file changed while it was read", 0);
+        });
+        TMainForm form({"tessmoor", path});
+        QSignalSpy ended(&form, &TMainForm::CalculationEnded);
+        auto first = std::make_unique<TBoxAnswerer>([](QMessageBox& box) { ClickButton(box, "OK"); });
+        QVERIFY(ShowAndWait(form));
+        QTRY_VERIFY(first->seen.shown);
+        TBoxAnswerer again([](QMessageBox& box) { ClickButton(box, "OK"); });
+        QWidget elsewhere;  // the user goes elsewhere and comes back
+        elsewhere.setGeometry(20, 20, 200, 100);
+        elsewhere.show();
+        for (int look = 2; look <= 3; ++look) {
+            QVERIFY(Activate(elsewhere));
+            QFile grows(path);
+            QVERIFY(grows.open(QIODevice::Append) && grows.write(" written meanwhile") > 0);
+            grows.close();
+            QVERIFY(Activate(form));
+            QTRY_COMPARE(ended.count(), look);  // looked at again, and failed again
+        }
+        QTest::qWait(500);
+        QVERIFY(!again.seen.shown);
+        QVERIFY(form.edit_MD5Checksum->text().isEmpty());
     }
 
     void quittingAtAFailureEndsTheProgram() {

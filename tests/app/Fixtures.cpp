@@ -83,12 +83,9 @@ QStringList TestNames() {
     return names;
 }
 
-bool DropOn(TMainForm& form, const QWidget* target, const QStringList& paths) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-    data.setUrls(urls);
-    data.setText(urls.first().toString());  // as file managers offer it too
+namespace {
+
+bool Drop(TMainForm& form, const QWidget* target, QMimeData& data) {
     const QPoint at = target->mapTo(&form, target->rect().center());
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
 
@@ -100,6 +97,28 @@ bool DropOn(TMainForm& form, const QWidget* target, const QStringList& paths) {
     QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &drop);
     return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+}
+
+}  // namespace
+
+bool DropOn(TMainForm& form, const QWidget* target, const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    data.setText(urls.first().toString());  // as file managers offer it too
+    return Drop(form, target, data);
+}
+
+bool DropUriList(TMainForm& form, const QWidget* target, const QByteArray& uriList) {
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), uriList);
+    return Drop(form, target, data);
+}
+
+bool Activate(QWidget& window) {
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
 }
 
 }  // namespace tessmoor::tests

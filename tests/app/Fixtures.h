@@ -47,6 +47,12 @@ bool ShowAndWait(TMainForm& form);
 // as a file manager does, so that Qt picks the widget that receives them. True when the drop
 // was taken.
 bool DropOn(TMainForm& form, const QWidget* target, const QStringList& paths);
+// The same with the URL list as a file manager writes it ("text/uri-list"), for names that are
+// not UTF-8 text.
+bool DropUriList(TMainForm& form, const QWidget* target, const QByteArray& uriList);
+
+// Makes `window` the active window, as a click on it would, and waits until it is.
+bool Activate(QWidget& window);
 
 // True when the image shows a copy of the holder's picture.
 bool ShowsPictureOf(const QLabel* image, const QLabel* holder);

@@ -1,19 +1,39 @@
 // The four ways a path reaches the path field: the command line, the file dialog, dropping on
 // the window, typing. Each ends in the file's checksums.
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "Fixtures.h"
 #include "app/Dialogs.h"
 #include "app/MainUnit.h"
+#include "app/UnlistedNames.h"
+#include "app/WindowTexts.h"
 
 namespace tessmoor::tests {
 
 namespace {
 
 const QByteArray kContent = "The quick brown fox jumps over the lazy dog";
+
+#ifndef Q_OS_WIN
+// A file whose name is any bytes, which Qt's own file functions cannot name.
+QByteArray WriteByName(const QByteArray& name, const QByteArray& content) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const bool written = fd >= 0 && ::write(fd, content.constData(), content.size()) == content.size();
+    if (fd >= 0) ::close(fd);
+    if (!written) throw std::runtime_error("cannot write " + name.toStdString());
+    return name;
+}
+#endif
 
 }  // namespace
 
@@ -98,13 +118,18 @@ private slots:
         QCOMPARE(form.edit_MD5Checksum->text(), expected_.md5);
     }
 
+    // A name typed into the dialog need not exist; the window then says that it names no file.
     void dialogTakesANameThatDoesNotExist() {
         TMainForm form({"tessmoor"});
-        const QString missing = scratch_.Path("not-there-yet.iso");
+        const QString missing = QDir::toNativeSeparators(scratch_.Path("not-there-yet.iso"));
         TDialogs::AnswerNextFileDialog(missing);
         form.bbtn_FileOpen->click();
-        QCOMPARE(form.edit_File->text(), QDir::toNativeSeparators(missing));
-        QVERIFY(!form.IsCalculating());
+        QCOMPARE(form.edit_File->text(), missing);
+        QTRY_VERIFY(!form.IsCalculating());
+        const QStringList shown = TDialogs::TakeShownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith("Unable to open file\n\"" + missing + "\": "), qPrintable(shown.first()));
+        QCOMPARE(form.edit_MD5Checksum->text(), QString());
     }
 
     void enterPressesTheFileOpenButton() {
@@ -150,32 +175,80 @@ private slots:
         QTRY_COMPARE(form.edit_SHA256Checksum->text(), expected_.sha256);
     }
 
+    // A dropped folder empties the fields, with a word: the drop was deliberate, and silence
+    // would look like a drop that did not arrive.
     void droppedFolderEmptiesTheFields() {
         TMainForm form({"tessmoor", file_});
         QVERIFY(ShowAndWait(form));
         QTRY_COMPARE(form.edit_MD5Checksum->text(), expected_.md5);
-        QVERIFY(DropOn(form, form.edit_File, {QDir::cleanPath(scratch_.Path(""))}));
-        QCOMPARE(form.edit_File->text(), QDir::toNativeSeparators(QDir::cleanPath(scratch_.Path(""))));
+        const QString folder = QDir::toNativeSeparators(QDir::cleanPath(scratch_.Path("")));
+        QVERIFY(DropOn(form, form.edit_File, {folder}));
+        QCOMPARE(form.edit_File->text(), folder);
         QCOMPARE(form.edit_MD5Checksum->text(), QString());
-        QVERIFY(!form.IsCalculating());
+        QTRY_VERIFY(!form.IsCalculating());
+        const QStringList shown = TDialogs::TakeShownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith("Unable to open file\n\"" + folder + "\": "), qPrintable(shown.first()));
+        QCOMPARE(form.edit_MD5Checksum->text(), QString());
     }
 
-    // The path as the system writes it: drops and the dialog give it so (with \ on Windows).
-    void theSamePathAgainChangesNothing() {
-        const QString native = QDir::toNativeSeparators(file_);
-        TMainForm form({"tessmoor", native});
+#ifndef Q_OS_WIN
+    // Linux names are bytes, not always UTF-8 text. The field shows such a name with replacement
+    // characters; the window hashes the file by its bytes as long as the field shows it
+    // unchanged. An edit makes the text a typed path, which names no file.
+    void namesThatAreNotUtf8AreHashedByTheirBytes_data() {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("command line") << false;
+        QTest::newRow("drop") << true;
+    }
+    void namesThatAreNotUtf8AreHashedByTheirBytes() {
+        QFETCH(bool, dropped);
+        const QByteArray name = WriteByName(QFile::encodeName(QDir::cleanPath(scratch_.Path(""))) + "/bad\xff\xfename.txt", kContent);
+        auto form = dropped ? std::make_unique<TMainForm>(QStringList{"tessmoor"})
+                            : std::make_unique<TMainForm>(TGivenPath::FromSystem(name.toStdString()));
+        QVERIFY(ShowAndWait(*form));
+        if (dropped) QVERIFY(DropUriList(*form, form->edit_File, "file://" + name.toPercentEncoding("/") + "\r\n"));
+        const QString shown = QFile::decodeName(name);
+        QVERIFY(shown.contains(QChar::ReplacementCharacter));
+        QCOMPARE(form->edit_File->text(), shown);
+        QTRY_COMPARE(form->edit_SHA256Checksum->text(), expected_.sha256);
+        QCOMPARE(form->edit_MD5Checksum->text(), expected_.md5);
+
+        form->edit_File->setFocus();
+        QTest::keyClick(form->edit_File, Qt::Key_End);
+        QTest::keyClick(form->edit_File, Qt::Key_X);
+        QTest::keyClick(form->edit_File, Qt::Key_Backspace);
+        QCOMPARE(form->edit_File->text(), shown);
+        QCOMPARE(form->edit_MD5Checksum->text(), QString());
+        QVERIFY(!form->IsCalculating());
+        QVERIFY(TDialogs::TakeShownTexts().isEmpty());
+    }
+
+    // Qt's file dialog leaves such names out; in a folder that holds one, a note below the list
+    // says so and how else the file can be given.
+    void theFileDialogSaysWhyItLeavesNamesOut_data() {
+        QTest::addColumn<bool>("unlisted");
+        QTest::newRow("a name that is not UTF-8 text") << true;
+        QTest::newRow("UTF-8 names only") << false;
+    }
+    void theFileDialogSaysWhyItLeavesNamesOut() {
+        QFETCH(bool, unlisted);
+        const QString subfolder = unlisted ? "with-unlisted" : "listed-only";
+        const QString folder = scratch_.Path(subfolder);
+        QVERIFY(QDir().mkpath(folder));
+        const QString listed = scratch_.Write(subfolder + "/listed.txt", kContent);
+        if (unlisted) WriteByName(QFile::encodeName(folder) + "/\xe9t\xe9.txt", kContent);  // Latin-1
+        TMainForm form({"tessmoor", listed});
         QVERIFY(ShowAndWait(form));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), expected_.md5);
-        QSignalSpy changes(form.edit_File, &QLineEdit::textChanged);
-
-        QVERIFY(DropOn(form, form.edit_File, {file_}));
-        TDialogs::AnswerNextFileDialog(file_);
+        TDialogs::CancelNextFileDialog();
         form.bbtn_FileOpen->click();
-        form.SetPathText(native);
-        QCOMPARE(changes.count(), 0);
-        QVERIFY(!form.IsCalculating());
-        QCOMPARE(form.edit_MD5Checksum->text(), expected_.md5);
+        QVERIFY(form.opdl_FileOpen);
+        const QLabel* note = UnlistedNamesNote(*form.opdl_FileOpen);
+        QVERIFY(note != nullptr);
+        QCOMPARE(note->isVisibleTo(form.opdl_FileOpen), unlisted);
+        QCOMPARE(note->text(), WindowTexts().unlistedNamesNote);
     }
+#endif
 
     void typing() {
         TMainForm form({"tessmoor"});

@@ -188,8 +188,8 @@ private slots:
         const TWindowTexts english;
         for (const TWindowTextKey& entry : kWindowTextKeys) {
             const std::string builtIn = (english.*entry.text).toStdString();
-            QCOMPARE(sample.ReadText("MainForm", entry.key, "absent"), builtIn);
-            const std::string translated = german.ReadText("MainForm", entry.key, "absent");
+            QCOMPARE(sample.ReadText(entry.section, entry.key, "absent"), builtIn);
+            const std::string translated = german.ReadText(entry.section, entry.key, "absent");
             QVERIFY2(translated != "absent" && !translated.empty() && translated != builtIn, entry.key);
         }
     }

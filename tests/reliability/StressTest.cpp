@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 #include "Window.h"
 #include "about/Help.h"
@@ -89,7 +90,14 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(ended.count(), 1);
         QCOMPARE(StaleChecksums(form, references_), QString());
-        QCOMPARE(TDialogs::TakeShownTexts(), QStringList());
+        // A dropped entry that cannot be hashed may have been reported before the next step; a
+        // file never.
+        for (const QString& shown : TDialogs::TakeShownTexts()) {
+            const bool aboutAnother = std::any_of(others_.cbegin(), others_.cend(), [&shown](const QString& other) {
+                return !other.isEmpty() && shown.contains('"' + QDir::toNativeSeparators(other) + "\": ");
+            });
+            QVERIFY2(aboutAnother, qPrintable(shown));
+        }
     }
 
     // Real calculations, cancelled at different points by closing; the window's destruction

@@ -217,14 +217,22 @@ private slots:
         // Layout texts that differ from the defaults show whether the defaults were applied.
         main_->lbl_File->setText("layout");
         about_->bbtn_Close->setText("layout");
-        main_->OnApplyTexts = [this] {
+        QString reason;  // the system's, as an open of the file gets it meanwhile
+        main_->OnApplyTexts = [this, &reason] {
             const TOpenFailure failure(textFile_);
+            try {
+                const TInputFile probe(textFile_);
+            } catch (const EInOutError& error) {
+                reason = QString::fromStdString(error.Reason());
+            }
             ApplyInterfaceTexts(*main_, *about_, textFile_);
         };
 
         main_->show();
 
-        QCOMPARE(TDialogs::TakeShownTexts(), QStringList{"Unable to open file \"" + QString::fromStdString(textFile_) + "\""});
+        QVERIFY(!reason.isEmpty());
+        QCOMPARE(TDialogs::TakeShownTexts(),
+                 QStringList{"Unable to open file\n\"" + QString::fromStdString(textFile_) + "\": " + reason});
         for (const TInterfaceText& text : kInterfaceTexts)
             QCOMPARE(ShownText(*main_, *about_, text.target), QString::fromUtf8(text.defaultValue));
         QCOMPARE(main_->edit_File->text(), checkedFile_);

@@ -1,0 +1,257 @@
+// The file behind the shown path changes: a new download under the same name, a download still
+// being written, a file removed. The window never keeps showing a verdict for bytes that are gone.
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QSignalSpy>
+#include <QTest>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "Fixtures.h"
+#include "app/Dialogs.h"
+#include "app/MainUnit.h"
+
+namespace tessmoor::tests {
+
+namespace {
+
+bool AllChecksumFieldsEmpty(const TMainForm& form) {
+    return form.edit_MD5Checksum->text().isEmpty() && form.edit_SHA1Checksum->text().isEmpty() &&
+           form.edit_SHA256Checksum->text().isEmpty();
+}
+
+// Changes the file as a new download or a writer would.
+using TChange = std::function<void(const TScratch& scratch, const QString& name)>;
+
+void Overwrite(const TScratch& scratch, const QString& name, const QByteArray& content) {
+    QFile file(scratch.Path(name));
+    if (!file.open(QIODevice::ReadWrite) || file.write(content) != content.size())
+        throw std::runtime_error("cannot overwrite " + name.toStdString());
+}
+
+}  // namespace
+
+class TChangedFileTest : public QObject {
+    Q_OBJECT
+
+    TScratch scratch_;
+    std::unique_ptr<QWidget> elsewhere_;  // a window of the program to switch to and back from
+
+    // Shows the window with the file's checksums and its MD5 pasted: green.
+    bool ShowGreen(TMainForm& form, const QByteArray& content) {
+        if (!ShowAndWait(form) || !Activate(form)) return false;
+        const TReference expected = ReferenceChecksums(content);
+        if (!QTest::qWaitFor([&] { return form.edit_SHA256Checksum->text() == expected.sha256; }, 10000)) return false;
+        form.edit_MD5Comparison->setText(expected.md5);
+        return ShowsPictureOf(form.img_ResultMD5, form.img_button_green);
+    }
+
+    bool SwitchAwayAndBack(TMainForm& form, const std::function<void()>& meanwhile) {
+        if (!Activate(*elsewhere_)) return false;
+        meanwhile();
+        return Activate(form);
+    }
+
+private slots:
+    void initTestCase() {
+        elsewhere_ = std::make_unique<QWidget>();
+        elsewhere_->setGeometry(20, 20, 200, 100);
+        elsewhere_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(elsewhere_.get()));
+    }
+    void cleanupTestCase() { elsewhere_.reset(); }
+    void cleanup() {
+        TChecksumJob::ReplaceComputeForTests({});
+        TDialogs::TakeShownTexts();
+    }
+
+    // Choosing or dropping the path that the field already holds is a new choice: the file may be
+    // a new download under the same name. The old checksums go at once.
+    void givingTheSamePathAgainCalculatesAfresh_data() {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("file dialog") << false;
+        QTest::newRow("drop") << true;
+    }
+    void givingTheSamePathAgainCalculatesAfresh() {
+        QFETCH(bool, dropped);
+        const QString path = QDir::toNativeSeparators(scratch_.Write("dl.iso", "the first download"));
+        TMainForm form({"tessmoor", path});
+        QVERIFY(ShowGreen(form, "the first download"));
+        scratch_.Write("dl.iso", "the other download");  // the same size
+
+        QSignalSpy changes(form.edit_File, &QLineEdit::textChanged);
+        if (dropped) {
+            QVERIFY(DropOn(form, form.edit_File, {path}));
+        } else {
+            TDialogs::AnswerNextFileDialog(path);
+            form.bbtn_FileOpen->click();
+        }
+        QCOMPARE(changes.count(), 0);  // the same text
+        QVERIFY(AllChecksumFieldsEmpty(form));
+        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("the other download").md5);
+        QVERIFY(ShowsPictureOf(form.img_ResultMD5, form.img_button_red));
+    }
+
+    // Pasting the text that the field holds changes nothing, as the system's own edit box does.
+    void pastingTheSameTextChangesNothing() {
+        const QString path = scratch_.Write("same.txt", "same");
+        TMainForm form({"tessmoor", path});
+        QVERIFY(ShowGreen(form, "same"));
+        QSignalSpy ended(&form, &TMainForm::CalculationEnded);
+        form.SetPathText(path);
+        QVERIFY(!form.IsCalculating());
+        QTest::qWait(50);
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(ShowsPictureOf(form.img_ResultMD5, form.img_button_green));
+    }
+
+    // After "The file changed while it was read" the user drops the file again once its download
+    // has ended: it is read again.
+    void givingAgainAfterAFailureTriesAgain() {
+        const QString path = QDir::toNativeSeparators(scratch_.Write("late.iso", "complete at last"));
+        std::atomic<bool> stillWritten = true;
+        TChecksumJob::ReplaceComputeForTests([&](const std::string& file, const TChecksumOptions& options) {
+            if (stillWritten) throw EInOutError(TFileAction::Read, file, "The file changed while it was read", 0);
+            return ComputeChecksums(file, options);
+        });
+        TMainForm form({"tessmoor", path});
+        QSignalSpy ended(&form, &TMainForm::CalculationEnded);
+        QVERIFY(ShowAndWait(form));
+        QTRY_COMPARE(ended.count(), 1);
+        QCOMPARE(TDialogs::TakeShownTexts().size(), 1);
+
+        stillWritten = false;
+        QVERIFY(DropOn(form, form.edit_File, {path}));
+        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("complete at last").md5);
+        QVERIFY(TDialogs::TakeShownTexts().isEmpty());
+    }
+
+    // Back in the window after the file changed: its checksums are calculated again, and the old
+    // ones are gone before the new ones come.
+    void aFileChangedMeanwhileIsCalculatedAgain_data() {
+        QTest::addColumn<TChange>("change");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("rewritten in place, its time put back")
+            << TChange([](const TScratch& scratch, const QString& name) {
+                   QFile file(scratch.Path(name));
+                   const QDateTime modified = QFileInfo(file).lastModified();
+                   Overwrite(scratch, name, "BYTES AS THEY WERE FIRST");
+                   file.open(QIODevice::ReadWrite);
+                   file.setFileTime(modified, QFileDevice::FileModificationTime);
+               })
+            << QByteArray("BYTES AS THEY WERE FIRST");
+        QTest::newRow("replaced under the same name")
+            << TChange([](const TScratch& scratch, const QString& name) {
+                   const QString download = scratch.Write("download.part", "the new download");
+                   QFile::remove(scratch.Path(name));
+                   QFile::rename(download, scratch.Path(name));
+               })
+            << QByteArray("the new download");
+        QTest::newRow("grown")
+            << TChange([](const TScratch& scratch, const QString& name) {
+                   QFile file(scratch.Path(name));
+                   file.open(QIODevice::Append);
+                   file.write(" and more");
+               })
+            << QByteArray("Bytes as they were first and more");
+    }
+    void aFileChangedMeanwhileIsCalculatedAgain() {
+        QFETCH(TChange, change);
+        QFETCH(QByteArray, content);
+        const QString path = scratch_.Write("changing.iso", "Bytes as they were first");
+        TMainForm form({"tessmoor", path});
+        QVERIFY(ShowGreen(form, "Bytes as they were first"));
+        QSignalSpy shown(form.edit_MD5Checksum, &QLineEdit::textChanged);
+
+        QVERIFY(SwitchAwayAndBack(form, [&] { change(scratch_, "changing.iso"); }));
+        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums(content).md5);
+        QCOMPARE(shown.count(), 2);
+        QCOMPARE(shown.first().first().toString(), QString());  // emptied first
+        QVERIFY(ShowsPictureOf(form.img_ResultMD5, form.img_button_red));
+        QVERIFY(TDialogs::TakeShownTexts().isEmpty());
+    }
+
+    void anUnchangedFileIsNotCalculatedAgain() {
+        const QString path = scratch_.Write("steady.iso", "steady");
+        TMainForm form({"tessmoor", path});
+        QVERIFY(ShowGreen(form, "steady"));
+        QSignalSpy ended(&form, &TMainForm::CalculationEnded);
+        for (int i = 0; i < 3; ++i) QVERIFY(SwitchAwayAndBack(form, [] {}));
+        QTest::qWait(50);
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(!form.IsCalculating());
+        QVERIFY(ShowsPictureOf(form.img_ResultMD5, form.img_button_green));
+    }
+
+    // A file that is gone leaves empty fields, as a path that names nothing does, without a word;
+    // one that is there again (or appears under a typed path) gets its checksums.
+    void aFileThatGoesAndComesIsFollowed() {
+        const QString path = scratch_.Write("coming and going.iso", "here");
+        TMainForm form({"tessmoor", path});
+        QVERIFY(ShowGreen(form, "here"));
+
+        QVERIFY(SwitchAwayAndBack(form, [&] { QFile::remove(path); }));
+        QTRY_VERIFY(AllChecksumFieldsEmpty(form));
+        QVERIFY(ShowsPictureOf(form.img_ResultMD5, form.img_button_grey));
+
+        QVERIFY(SwitchAwayAndBack(form, [&] { scratch_.Write("coming and going.iso", "back again"); }));
+        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("back again").md5);
+
+        const QString typed = scratch_.Path("not yet.iso");
+        form.SetPathText(typed);
+        QVERIFY(SwitchAwayAndBack(form, [&] { scratch_.Write("not yet.iso", "arrived"); }));
+        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("arrived").md5);
+        QVERIFY(TDialogs::TakeShownTexts().isEmpty());
+    }
+
+    // A download still being written fails at every look: it is said once for the file, the
+    // fields stay empty meanwhile, and its checksums come once it holds still. A new file under the
+    // same name is said again.
+    void aDownloadStillBeingWrittenIsSaidOncePerFile() {
+        const QString path = scratch_.Write("downloading.iso", "the first part");
+        std::atomic<bool> written = true;
+        TChecksumJob::ReplaceComputeForTests([&](const std::string& file, const TChecksumOptions& options) {
+            if (!written) return ComputeChecksums(file, options);
+            QFile grows(QString::fromStdString(file));
+            grows.open(QIODevice::Append);
+            grows.write(" and more");
+            throw EInOutError(TFileAction::Read, file, "The file changed while it was read", 0);
+        });
+        TMainForm form({"tessmoor", path});
+        QSignalSpy ended(&form, &TMainForm::CalculationEnded);
+        QVERIFY(ShowAndWait(form) && Activate(form));
+        QTRY_COMPARE(ended.count(), 1);
+        const QStringList said = TDialogs::TakeShownTexts();
+        QCOMPARE(said.size(), 1);
+
+        for (int look = 2; look <= 4; ++look) {
+            QVERIFY(SwitchAwayAndBack(form, [&] { Overwrite(scratch_, "downloading.iso", "more of it"); }));
+            QTRY_COMPARE(ended.count(), look);
+            QVERIFY(AllChecksumFieldsEmpty(form));
+        }
+        QCOMPARE(TDialogs::TakeShownTexts(), QStringList());
+
+        QVERIFY(SwitchAwayAndBack(form, [&] {
+            const QString download = scratch_.Write("another.part", "another download");
+            QFile::remove(path);
+            QFile::rename(download, path);
+        }));
+        QTRY_COMPARE(ended.count(), 5);
+        QCOMPARE(TDialogs::TakeShownTexts(), said);
+
+        written = false;
+        QVERIFY(SwitchAwayAndBack(form, [&] { Overwrite(scratch_, "downloading.iso", "Finished"); }));
+        QTRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
+        QFile done(path);
+        QVERIFY(done.open(QIODevice::ReadOnly));
+        QCOMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums(done.readAll()).md5);
+    }
+};
+
+TESSMOOR_REGISTER_TEST(TChangedFileTest);
+
+}  // namespace tessmoor::tests
+
+#include "ChangedFileTest.moc"
