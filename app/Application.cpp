@@ -11,6 +11,9 @@
 
 namespace tessmoor {
 
+TQtCommandLine::TQtCommandLine(const char* programName)
+    : name_(programName != nullptr ? programName : "tessmoor"), values_{name_.data(), nullptr} {}
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

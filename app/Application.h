@@ -2,8 +2,28 @@
 #pragma once
 
 #include <QApplication>
+#include <string>
 
 namespace tessmoor {
+
+// The command line that Qt is given: the program's name alone. Qt takes options of its own from
+// its arguments (-reverse, -stylesheet, -platform, plugins to load), and the program's command
+// line is the file to check and nothing else; that comes through ProgramArguments.
+class TQtCommandLine {
+public:
+    explicit TQtCommandLine(const char* programName);
+    TQtCommandLine(const TQtCommandLine&) = delete;
+    TQtCommandLine& operator=(const TQtCommandLine&) = delete;
+
+    // For the application object, which keeps both for its whole life.
+    int& Count() { return count_; }
+    char** Values() { return values_; }
+
+private:
+    std::string name_;
+    int count_ = 1;
+    char* values_[2];
+};
 
 // Catches every exception that an event handler lets through, so that none crosses the event
 // loop, and reports it: the user goes on or ends the program.

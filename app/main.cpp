@@ -14,7 +14,8 @@
 int main(int argc, char* argv[]) {
     using namespace tessmoor;
     KeepSettingsOffDisk();
-    TApplication application(argc, argv);
+    TQtCommandLine qtCommandLine(argc > 0 ? argv[0] : nullptr);
+    TApplication application(qtCommandLine.Count(), qtCommandLine.Values());
     // Lets Wayland desktops match the window with its menu entry.
     TApplication::setDesktopFileName(QStringLiteral("io.github.tessmoor.Tessmoor"));
     LoadInterfaceFont();
