@@ -4,7 +4,9 @@
 Starts the program on a small file, walks its accessible tree and reads every name, waits for the
 checksums, types a matching and then a wrong checksum and reads each new verdict together with
 the name-change event that announces it; then the same names in German from a text file beside
-a copy of the program, and the error box's text for a file that cannot be read.
+a copy of the program, and the error box's text for a file that cannot be read. The About window
+is then used from the keyboard, its links met as links with an action; and the program is given
+names that Qt would take for its own options or that are not UTF-8 text.
 
     screen_reader_walk.py <program> <German text file>
 
@@ -146,10 +148,32 @@ def check_names(window, texts):
     return found, verdicts
 
 
-def start(program, argument, folder):
+def start(program, argument, folder, cwd=None):
     home = os.path.join(folder, "home")
     os.makedirs(home, exist_ok=True)
-    return subprocess.Popen([program, argument], env=dict(os.environ, HOME=home))
+    return subprocess.Popen([program, argument], env=dict(os.environ, HOME=home), cwd=cwd)
+
+
+KEY_TAB, KEY_RETURN, KEY_ESCAPE = 0xFF09, 0xFF0D, 0xFF1B
+
+
+def press(keysym):
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+
+
+def click(node):
+    place = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    pyatspi.Registry.generateMouseEvent(place.x + place.width // 2, place.y + place.height // 2, pyatspi.MOUSE_B1C)
+
+
+def focused(node):
+    node.clear_cache()
+    return node.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def showing(node):
+    node.clear_cache()
+    return node.getState().contains(pyatspi.STATE_SHOWING)
 
 
 def stop(process):
@@ -251,6 +275,80 @@ def error_box_session(program, folder):
         stop(process)
 
 
+def about_window(pid):
+    app = application(pid)
+    for window in app if app is not None else []:
+        if window is not None and window.name == "About Tessmoor":
+            return window
+    return None
+
+
+def about_session(program, folder):
+    print("The About window from the keyboard: Enter on Close, Tab to the links, Escape")
+    process = start(program, "", folder)
+    try:
+        window = wait_for("the main window on the accessibility bus", lambda: main_window(process.pid))
+        about_button = wait_for("the About button", lambda: one(controls(window), {pyatspi.ROLE_PUSH_BUTTON}, "About"))
+        about_button.queryAction().doAction(0)
+        about = wait_for("the About window", lambda: about_window(process.pid))
+        found = wait_for("the About window's controls", lambda: controls(about) if len(controls(about)) > 5 else None)
+        links = [node for role, _, node in found if role == pyatspi.ROLE_LINK]
+        check(len(links) == 2, f"{len(links)} links, not 2")
+        for link in links:
+            actions = link.queryAction()
+            names = [actions.getName(i) for i in range(actions.nActions)]
+            check(link.name.startswith("https://") or "@" in link.name, f"a link named {link.name!r}")
+            check(any(name.lower() == "press" for name in names), f"the link {link.name!r} has the actions {names}")
+            check(link.getState().contains(pyatspi.STATE_FOCUSABLE), f"the link {link.name!r} takes no focus")
+        memo = one(found, FIELD_ROLES, "Credits")
+        close = one(found, {pyatspi.ROLE_PUSH_BUTTON}, "Close")
+        print(f"  links {[link.name for link in links]}, each with its action; the memo is named {memo.name!r}")
+
+        wait_for("the focus on Close", lambda: focused(close))
+        press(KEY_RETURN)
+        wait_for("the About window to close on Enter", lambda: not showing(about))
+
+        about_button.queryAction().doAction(0)
+        wait_for("the About window again", lambda: showing(about))
+        wait_for("the focus on Close again", lambda: focused(close))
+        for expected in [memo] + links:
+            press(KEY_TAB)
+            wait_for(f"the focus on {expected.name!r}", lambda: focused(expected))
+        print("  Tab: Close, the memo, " + ", ".join(link.name for link in links))
+        press(KEY_ESCAPE)
+        wait_for("the About window to close on Escape", lambda: not showing(about))
+        print("  Enter on Close and Escape close the window")
+    finally:
+        stop(process)
+
+
+def command_line_session(program, folder):
+    print("The command line: Qt takes none of it, and a name that is not UTF-8 text is hashed")
+    place = os.path.join(folder, "arguments")
+    os.makedirs(place)
+    for name in ["-reverse", b"bad\xff\xfename.txt"]:
+        with open(os.path.join(os.fsencode(place), os.fsencode(name)), "w") as file:
+            file.write("abc")
+        process = start(program, name, folder, cwd=place)
+        try:
+            window = wait_for("the main window on the accessibility bus", lambda: main_window(process.pid))
+            found = wait_for("every name", lambda: check_names(window, ENGLISH))[0]
+            checksum = one(found, FIELD_ROLES, "MD5 checksum")
+            wait_for(f"the MD5 checksum of {name!r}", lambda: text_of(checksum) == MD5_OF_ABC)
+            path = one(found, FIELD_ROLES, "File")
+            shown = text_of(path)
+            check(shown == os.fsdecode(name) if name == "-reverse" else "\ufffd" in shown,
+                  f"the path field shows {shown!r} for {name!r}")
+            # Qt's -reverse would mirror the window: the button would stand left of the field.
+            button = one(found, {pyatspi.ROLE_PUSH_BUTTON}, "Select File")
+            field_x = path.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).x
+            button_x = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).x
+            check(field_x < button_x, f"the layout is mirrored for {name!r}")
+            print(f"  {name!r}: the field shows {shown!r}, the MD5 checksum is that of the file")
+        finally:
+            stop(process)
+
+
 def main():
     program, german = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as folder:
@@ -258,6 +356,8 @@ def main():
             english_session(program, folder)
             german_session(program, german, folder)
             error_box_session(program, folder)
+            about_session(program, folder)
+            command_line_session(program, folder)
         except Failure as failure:
             print("FAILED: " + str(failure))
             return 1
