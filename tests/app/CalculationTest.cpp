@@ -162,7 +162,8 @@ private slots:
     void newPathCancelsTheRunningCalculation() {
         std::atomic<bool> cancelSeen = false;
         TChecksumJob::ReplaceComputeForTests([&](const std::string& path, const TChecksumOptions& options) {
-            if (path == file_.toStdString()) return WaitForCancel(options, cancelSeen);
+            // Given on the command line, the file is opened by its literal name.
+            if (path == LiteralPath(file_.toStdString())) return WaitForCancel(options, cancelSeen);
             return ComputeChecksums(path, options);
         });
         const QString other = scratch_.Write("other.txt", "other");
@@ -182,7 +183,7 @@ private slots:
         std::atomic<bool> release = false;
         std::atomic<bool> lateResultSent = false;
         TChecksumJob::ReplaceComputeForTests([&](const std::string& path, const TChecksumOptions& options) {
-            if (path != file_.toStdString()) return ComputeChecksums(path, options);
+            if (path != LiteralPath(file_.toStdString())) return ComputeChecksums(path, options);
             while (!release) std::this_thread::sleep_for(1ms);
             const TChecksums sums = ComputeChecksums(path);
             lateResultSent = true;

@@ -7,7 +7,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -23,6 +25,25 @@ namespace tessmoor::tests {
 namespace {
 
 const QByteArray kContent = "The quick brown fox jumps over the lazy dog";
+
+// A file of exactly that name: on Windows in the literal form, in which a trailing dot or blank
+// stays (Qt's file functions would drop it).
+QString WriteExactly(const QString& path, const QByteArray& content) {
+#ifdef Q_OS_WIN
+    const std::wstring literal = L"\\\\?\\" + QDir::toNativeSeparators(path).toStdWString();
+    const HANDLE file = ::CreateFileW(literal.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    const bool done = file != INVALID_HANDLE_VALUE &&
+                      ::WriteFile(file, content.constData(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+                      written == static_cast<DWORD>(content.size());
+    if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+#else
+    QFile file(path);
+    const bool done = file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+#endif
+    if (!done) throw std::runtime_error("cannot write " + path.toStdString());
+    return path;
+}
 
 #ifndef Q_OS_WIN
 // A file whose name is any bytes, which Qt's own file functions cannot name.
@@ -190,6 +211,39 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith("Unable to open file\n\"" + folder + "\": "), qPrintable(shown.first()));
         QCOMPARE(form.edit_MD5Checksum->text(), QString());
+    }
+
+    // Windows drops a trailing dot or blank of a name as it resolves a path, so that "dot.txt."
+    // would name "dot.txt". A name from the command line, the dialog or a drop reaches its own
+    // file; elsewhere such names are ordinary. (On Windows the test's answer to the dialog passes
+    // through Qt's own resolution of the name, which drops the dot before the window sees it; the
+    // system's dialog keeps it.)
+    void namesTheSystemWouldChangeReachTheirOwnFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("trailing dot") << "dot.txt.";
+        QTest::newRow("trailing blank") << "space.txt ";
+    }
+    void namesTheSystemWouldChangeReachTheirOwnFile() {
+        QFETCH(QString, name);
+        scratch_.Write(name.chopped(1), "the file of the name without its last character");
+        const QString path = QDir::toNativeSeparators(WriteExactly(scratch_.Path(name), kContent));
+        for (const int source : {0, 1, 2}) {
+#ifdef Q_OS_WIN
+            if (source == 1) continue;
+#endif
+            TMainForm form(source == 0 ? QStringList{"tessmoor", path} : QStringList{"tessmoor"});
+            QVERIFY(ShowAndWait(form));
+            if (source == 1) {
+                TDialogs::AnswerNextFileDialog(path);
+                form.bbtn_FileOpen->click();
+            } else if (source == 2) {
+                QVERIFY(DropOn(form, form.edit_File, {path}));
+            }
+            const char* const sources[] = {"command line", "file dialog", "drop"};
+            QVERIFY2(form.edit_File->text() == path, sources[source]);
+            QTRY_COMPARE(form.edit_MD5Checksum->text(), expected_.md5);
+            QVERIFY(TDialogs::TakeShownTexts().isEmpty());
+        }
     }
 
 #ifndef Q_OS_WIN

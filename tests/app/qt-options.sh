@@ -11,7 +11,7 @@ command -v xdotool >/dev/null || { echo "qt-options: xdotool is not installed"; 
 place=$(mktemp -d)
 pid=""
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
   rm -rf "$place"
 }
 trap cleanup EXIT
