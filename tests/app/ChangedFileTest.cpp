@@ -213,11 +213,7 @@ private slots:
         const QString path = scratch_.Write("downloading.iso", "the first part");
         std::atomic<bool> written = true;
         TChecksumJob::ReplaceComputeForTests([&](const std::string& file, const TChecksumOptions& options) {
-            if (!written) return ComputeChecksums(file, options);
-            QFile grows(QString::fromStdString(file));
-            grows.open(QIODevice::Append);
-            grows.write(" and more");
-            throw EInOutError(TFileAction::Read, file, "The file changed while it was read", 0);
+            return written ? FailAsStillWritten(file) : ComputeChecksums(file, options);
         });
         TMainForm form({"tessmoor", path});
         QSignalSpy ended(&form, &TMainForm::CalculationEnded);

@@ -205,12 +205,8 @@ private slots:
     // download still being written must not bring the box back at every look.
     void aDownloadBeingWrittenRaisesOneBox() {
         const QString path = scratch_.Write("downloading.iso", "the first part");
-        TChecksumJob::ReplaceComputeForTests([](const std::string& file, const TChecksumOptions&) -> TChecksums {
-            QFile grows(QString::fromStdString(file));
-            grows.open(QIODevice::Append);
-            grows.write(" and more");
-            throw EInOutError(TFileAction::Read, file, "The file changed while it was read", 0);
-        });
+        TChecksumJob::ReplaceComputeForTests(
+            [](const std::string& file, const TChecksumOptions&) { return FailAsStillWritten(file); });
         TMainForm form({"tessmoor", path});
         QSignalSpy ended(&form, &TMainForm::CalculationEnded);
         auto first = std::make_unique<TBoxAnswerer>([](QMessageBox& box) { ClickButton(box, "OK"); });

@@ -99,6 +99,18 @@ class TFailureReportsTest : public QObject {
         return form.edit_File->hasFocus();
     }
 
+    // Types the path of a file that cannot be opened into the ready window and waits until its
+    // failure has arrived; the clock runs from the last key. The path, or nothing.
+    QString TypeARefusedPath(TMainForm& form, QElapsedTimer& sinceTheLastKey) {
+        const QString secret = QDir::toNativeSeparators(scratch_.Write("secret", "secret"));
+        RefuseToOpen(secret);
+        if (!ReadyToType(form)) return {};
+        QTest::keyClicks(form.edit_File, secret);
+        sinceTheLastKey.start();
+        if (!QTest::qWaitFor([&form] { return !form.IsCalculating(); })) return {};
+        return secret;
+    }
+
 private slots:
     void cleanup() {
         TChecksumJob::ReplaceComputeForTests({});
@@ -191,13 +203,11 @@ private slots:
     // "…/secret" cannot be opened, "…/secret.txt" can. The failure of the path on the way is never
     // reported: the rest of the typing reaches the field.
     void aFailureOnTheWayOfTypingIsNeverShown() {
-        const QString secret = QDir::toNativeSeparators(scratch_.Write("secret", "secret"));
         scratch_.Write("secret.txt", "not secret");
-        RefuseToOpen(secret);
         TMainForm form({"tessmoor"});
-        QVERIFY(ReadyToType(form));
-        QTest::keyClicks(form.edit_File, secret);
-        QTRY_VERIFY(!form.IsCalculating());  // its failure has arrived
+        QElapsedTimer sinceTheLastKey;
+        const QString secret = TypeARefusedPath(form, sinceTheLastKey);
+        QVERIFY(!secret.isEmpty());
         QTest::qWait(kTypingPauseMs / 4);
         QTest::keyClicks(form.edit_File, ".txt");
         QCOMPARE(form.edit_File->text(), secret + ".txt");
@@ -207,14 +217,10 @@ private slots:
     }
 
     void aTypedPathsFailureIsReportedOnceTypingHasPaused() {
-        const QString secret = QDir::toNativeSeparators(scratch_.Write("secret", "secret"));
-        RefuseToOpen(secret);
         TMainForm form({"tessmoor"});
-        QVERIFY(ReadyToType(form));
-        QTest::keyClicks(form.edit_File, secret);
         QElapsedTimer sinceTheLastKey;
-        sinceTheLastKey.start();
-        QTRY_VERIFY(!form.IsCalculating());
+        const QString secret = TypeARefusedPath(form, sinceTheLastKey);
+        QVERIFY(!secret.isEmpty());
         QVERIFY(TDialogs::TakeShownTexts().isEmpty());
         const QStringList shown = ShownWithin(4 * kTypingPauseMs);
         QVERIFY2(sinceTheLastKey.elapsed() >= kTypingPauseMs - 50, qPrintable(QString::number(sinceTheLastKey.elapsed())));
@@ -222,12 +228,9 @@ private slots:
     }
 
     void leavingThePathFieldReportsAtOnce() {
-        const QString secret = QDir::toNativeSeparators(scratch_.Write("secret", "secret"));
-        RefuseToOpen(secret);
         TMainForm form({"tessmoor"});
-        QVERIFY(ReadyToType(form));
-        QTest::keyClicks(form.edit_File, secret);
-        QTRY_VERIFY(!form.IsCalculating());
+        QElapsedTimer sinceTheLastKey;
+        QVERIFY(!TypeARefusedPath(form, sinceTheLastKey).isEmpty());
         QTest::keyClick(form.edit_File, Qt::Key_Tab);
         QVERIFY(!form.edit_File->hasFocus());
         QCOMPARE(ShownWithin(kTypingPauseMs / 2).size(), 1);

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "app/MainUnit.h"
+#include "platform/File.h"
 
 namespace tessmoor::tests {
 
@@ -52,6 +53,12 @@ QByteArray PatternContent(int size) {
 bool ShowAndWait(TMainForm& form) {
     form.show();
     return QTest::qWaitForWindowExposed(&form);
+}
+
+TChecksums FailAsStillWritten(const std::string& file) {
+    QFile grows(QString::fromStdString(file));
+    if (grows.open(QIODevice::Append)) grows.write(" and more");
+    throw EInOutError(TFileAction::Read, file, "The file changed while it was read", 0);
 }
 
 bool ShowsPictureOf(const QLabel* image, const QLabel* holder) {

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <string>
+
+#include "digest/Checksums.h"
 
 class QLabel;
 class QWidget;
@@ -53,6 +56,10 @@ bool DropUriList(TMainForm& form, const QWidget* target, const QByteArray& uriLi
 
 // Makes `window` the active window, as a click on it would, and waits until it is.
 bool Activate(QWidget& window);
+
+// A stand-in for the one-pass routine on a download still being written: the file has grown by
+// the end of each read, which fails as the routine's does.
+TChecksums FailAsStillWritten(const std::string& file);
 
 // True when the image shows a copy of the holder's picture.
 bool ShowsPictureOf(const QLabel* image, const QLabel* holder);
