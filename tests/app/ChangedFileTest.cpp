@@ -12,6 +12,7 @@
 #include "Fixtures.h"
 #include "app/Dialogs.h"
 #include "app/MainUnit.h"
+#include "platform/File.h"
 
 namespace tessmoor::tests {
 

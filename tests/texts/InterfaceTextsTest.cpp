@@ -6,6 +6,7 @@
 #include "app/Dialogs.h"
 #include "app/InterfaceTexts.h"
 #include "app/MainUnit.h"
+#include "platform/File.h"
 #include "tests/texts/OpenFailure.h"
 #include "tests/texts/TempFolder.h"
 #include "texts/TextTable.h"
