@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
@@ -85,17 +86,13 @@ bool AcceptAsCopy(QDropEvent* event) {
 
 QString Normalised(const QString& checksum) { return checksum.toLower().remove(QChar(u' ')); }
 
-}  // namespace
-
-namespace {
-
 std::optional<TGivenPath> FirstArgument(const QStringList& commandLine) {
     if (commandLine.size() < 2) return std::nullopt;
     return TGivenPath::FromSystem(commandLine[1]);
 }
 
 // The device and the number of the file a stamp belongs to: what stays while it is written.
-std::optional<std::pair<std::uint64_t, std::uint64_t>> FileOf(const std::optional<TFileStamp>& stamp) {
+std::optional<std::pair<std::uint64_t, std::uint64_t>> IdentityOf(const std::optional<TFileStamp>& stamp) {
     if (!stamp) return std::nullopt;
     return std::pair(stamp->device, stamp->file);
 }
@@ -277,15 +274,13 @@ void TMainForm::SetPathText(const QString& path) {
 }
 
 void TMainForm::GivePath(const TGivenPath& path) {
-    if (edit_File->text() == path.Shown()) {
-        path_ = path;
-        edit_FileChange();
-        return;
-    }
-    givingPath_ = true;
     path_ = path;
-    edit_File->setText(path.Shown());
-    givingPath_ = false;
+    const QScopedValueRollback<bool> giving(givingPath_, true);
+    // The text the field already holds raises no change, and is calculated afresh all the same.
+    if (edit_File->text() == path.Shown())
+        edit_FileChange();
+    else
+        edit_File->setText(path.Shown());
 }
 
 void TMainForm::edit_FileChange() {
@@ -349,7 +344,7 @@ void TMainForm::ShowChecksums(const TChecksumTexts& texts, const std::optional<T
 void TMainForm::ShowFailure(const TCalculationFailure& failure, const std::optional<TFileStamp>& stamp) {
     HideProgress();
     foundFor_ = stamp;
-    const TReportedFailure now{ErrorBoxText(failure), FileOf(stamp)};
+    const TReportedFailure now{ErrorBoxText(failure), IdentityOf(stamp)};
     if (lookingAgain_ && reported_ == now) {
         emit CalculationEnded();
         return;

@@ -113,7 +113,7 @@ private:
 
     std::optional<TGivenPath> commandLinePath_;
     TGivenPath path_;
-    bool givingPath_ = false;  // edit_File's text is being set to path_
+    bool givingPath_ = false;  // edit_File shows path_ because the system gave it
     // What the shown checksums, failure or empty fields were found for: the stamp of the file the
     // path named then (nothing: no regular file). Unset while a calculation runs.
     std::optional<std::optional<TFileStamp>> foundFor_;

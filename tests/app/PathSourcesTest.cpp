@@ -261,12 +261,17 @@ private slots:
         auto form = dropped ? std::make_unique<TMainForm>(QStringList{"tessmoor"})
                             : std::make_unique<TMainForm>(TGivenPath::FromSystem(name.toStdString()));
         QVERIFY(ShowAndWait(*form));
-        if (dropped) QVERIFY(DropUriList(*form, form->edit_File, "file://" + name.toPercentEncoding("/") + "\r\n"));
+        const QByteArray uriList = "file://" + name.toPercentEncoding("/") + "\r\n";
+        if (dropped) QVERIFY(DropUriList(*form, form->edit_File, uriList));
         const QString shown = QFile::decodeName(name);
         QVERIFY(shown.contains(QChar::ReplacementCharacter));
         QCOMPARE(form->edit_File->text(), shown);
         QTRY_COMPARE(form->edit_SHA256Checksum->text(), expected_.sha256);
         QCOMPARE(form->edit_MD5Checksum->text(), expected_.md5);
+        // Dropped again while the field shows it: calculated afresh, still by its bytes.
+        QVERIFY(DropUriList(*form, form->edit_File, uriList));
+        QVERIFY(form->edit_MD5Checksum->text().isEmpty());
+        QTRY_COMPARE(form->edit_MD5Checksum->text(), expected_.md5);
 
         form->edit_File->setFocus();
         QTest::keyClick(form->edit_File, Qt::Key_End);
