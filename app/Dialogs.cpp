@@ -38,13 +38,14 @@ constexpr qsizetype kLongestUnbroken = 24;
 QString Wrappable(const QString& text) {
     QString wrappable;
     wrappable.reserve(text.size() + text.size() / 8);
-    qsizetype run = 0;
+    qsizetype run = 0;  // characters since the last place to break
     for (const QChar character : text) {
         wrappable += character;
-        const bool breaks = character.isSpace() || character == u'/' || character == u'\\';
-        run = breaks ? 0 : run + 1;
-        if (character == u'/' || character == u'\\' || run == kLongestUnbroken) {
+        const bool separator = character == u'/' || character == u'\\';
+        if (separator || ++run == kLongestUnbroken) {
             wrappable += kBreak;
+            run = 0;
+        } else if (character.isSpace()) {
             run = 0;
         }
     }

@@ -9,11 +9,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
-#include <QUrl>
 #include <QWindow>
 #include <algorithm>
 #include <stdexcept>

@@ -31,7 +31,6 @@ public:
     void Report(std::function<void()> show);
     // Drops a held report: it belongs to a path that the window no longer shows.
     void Drop();
-    bool Holding() const { return static_cast<bool>(held_); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -72,7 +72,7 @@ bool AllChecksumFieldsEmpty(const TMainForm& form) {
 // The texts of the boxes shown within `ms`, once one is; nothing when none is.
 QStringList ShownWithin(int ms) {
     QStringList shown;
-    QTest::qWaitFor([&shown] { return !(shown += TDialogs::TakeShownTexts()).isEmpty(); }, ms);
+    (void)QTest::qWaitFor([&shown] { return !(shown += TDialogs::TakeShownTexts()).isEmpty(); }, ms);
     return shown;
 }
 
