@@ -6,9 +6,11 @@
 #include "cli/Run.h"
 #include "platform/Arguments.h"
 #include "platform/DescriptorOutput.h"
+#include "platform/StandardStreams.h"
 #include "platform/Terminal.h"
 
 int main(int argc, char** argv) {
+    tessmoor::SecureStandardStreams();  // before anything can open a file or start a thread
     tessmoor::PrepareConsole();
     std::ios::sync_with_stdio(false);
     std::vector<std::string> arguments;

@@ -85,7 +85,8 @@ public:
     // never blocks a read: one that would (/proc/kmsg) fails with the system's reason.
     explicit TInputFile(const std::string& path, TFileKinds kinds = TFileKinds::RegularOnly);
     // The process's standard input from where it stands, read as it comes; it has no stamp,
-    // whatever it is: the shell and other programs may share it.
+    // whatever it is: the shell and other programs may share it. Throws EInOutError when the
+    // program started without one (StandardStreamMissing).
     static TInputFile StandardInput();
 
     TInputFile(TInputFile&& other) noexcept;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/StandardStreams.h"
+
 namespace tessmoor {
 
 namespace {
@@ -94,7 +96,11 @@ TInputFile::TInputFile(const std::string& path, TFileKinds kinds) : TInputFile(p
     }
 }
 
-TInputFile TInputFile::StandardInput() { return TInputFile("-", STDIN_FILENO, false); }
+// A descriptor 0 that was closed at the start now reads /dev/null, which is no one's input.
+TInputFile TInputFile::StandardInput() {
+    if (StandardStreamMissing(TStandardStream::Input)) throw EInOutError(TFileAction::Read, "-", SystemReason(EBADF), EBADF);
+    return TInputFile("-", STDIN_FILENO, false);
+}
 
 void TInputFile::Release() noexcept {
     if (ownsHandle_ && handle_ >= 0) ::close(static_cast<int>(handle_));

@@ -4,6 +4,7 @@
 #include <utility>
 #include <windows.h>
 
+#include "platform/StandardStreams.h"
 #include "platform/SystemPathWindows.h"
 #include "platform/UnicodeWindows.h"
 
@@ -121,6 +122,8 @@ TInputFile::TInputFile(const std::string& path, TFileKinds kinds) : TInputFile(p
 }
 
 TInputFile TInputFile::StandardInput() {
+    if (StandardStreamMissing(TStandardStream::Input))
+        throw EInOutError(TFileAction::Read, "-", SystemReason(ERROR_INVALID_HANDLE), ERROR_INVALID_HANDLE);
     return TInputFile("-", FromHandle(::GetStdHandle(STD_INPUT_HANDLE)), false);
 }
 
