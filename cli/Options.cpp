@@ -143,10 +143,10 @@ private:
             break;
         case TOptionKind::Check: options_.check = true; break;
         case TOptionKind::IgnoreMissing: CheckOnly("--ignore-missing").ignoreMissing = true; break;
-        case TOptionKind::Quiet: CheckOnly("--quiet").quiet = true; break;
-        case TOptionKind::Status: CheckOnly("--status").status = true; break;
+        case TOptionKind::Quiet: Report("--quiet", {.quiet = true}); break;
+        case TOptionKind::Status: Report("--status", {.status = true}); break;
         case TOptionKind::Strict: CheckOnly("--strict").strict = true; break;
-        case TOptionKind::Warn: CheckOnly("--warn").warn = true; break;
+        case TOptionKind::Warn: Report("--warn", {.warn = true}); break;
         case TOptionKind::Help: options_.help = true; break;
         case TOptionKind::Version: options_.version = true; break;
         }
@@ -156,6 +156,14 @@ private:
         if (options_.algorithm && *options_.algorithm != algorithm)
             throw EUsageError("choose at most one of --md5, --sha1, --sha256");
         options_.algorithm = algorithm;
+    }
+
+    // --quiet, --status and --warn each set how much is reported, so the last one given wins.
+    void Report(const char* name, const TCheckOptions& reporting) {
+        TCheckOptions& checking = CheckOnly(name);
+        checking.quiet = reporting.quiet;
+        checking.status = reporting.status;
+        checking.warn = reporting.warn;
     }
 
     // Which options were given is checked once all are known.

@@ -181,6 +181,34 @@ TEST_F(CheckTest, GivesCoreutilsVerdictsAndStatuses) {
     EXPECT_EQ(ours.status, 1);
 }
 
+// Of --quiet, --status and --warn the last one given decides, as in coreutils, where each one
+// sets all three: the verdicts on standard output, the status and how many warnings there are.
+TEST_F(CheckTest, TheLastOfQuietStatusAndWarnDecides) {
+    folder_.Write("good", "good");
+    folder_.Write("changed", "changed");
+    const std::string in = "cd " + Quoted(folder_.Path().string()) + " && ";
+    ASSERT_EQ(Shell(in + "sha256sum good changed > list && echo malformed >> list && echo changed > changed && "
+                         "sha256sum good | sed s/good/missing/ >> list").status, 0);
+    const std::string cli = Quoted(TESSMOOR_CLI);
+    const auto warnings = [](const std::string& err) {
+        std::size_t count = 0;
+        for (std::size_t at = err.find("improperly formatted"); at != std::string::npos;
+             at = err.find("improperly formatted", at + 1))
+            ++count;
+        return count;
+    };
+    for (const std::string options : {"--status -w", "-w --status", "--quiet -w", "-w --quiet", "--status --quiet",
+                                      "--quiet --status", "--quiet --strict -w", "-w --ignore-missing --status"}) {
+        const TShellResult theirs = Shell(in + "sha256sum -c " + options + " list 2>/dev/null");
+        const TShellResult ours = Shell(in + cli + " -c " + options + " list 2>/dev/null");
+        EXPECT_EQ(ours.out, theirs.out) << options;
+        EXPECT_EQ(ours.status, theirs.status) << options;
+        EXPECT_EQ(warnings(Shell(in + cli + " -c " + options + " list 2>&1 >/dev/null").out),
+                  warnings(Shell(in + "sha256sum -c " + options + " list 2>&1 >/dev/null").out))
+            << options;
+    }
+}
+
 // A pipe can be read only once: lines of two algorithms for one file verify only if it is hashed
 // once for both.
 TEST_F(CheckTest, HashesAFileOnceForAllTheAlgorithmsItsLinesAsk) {
