@@ -21,7 +21,9 @@ namespace {
 
 struct TNumberedLine {
     std::size_t number;  // from 1
-    TListLine line;
+    std::string file;
+    TAlgorithm algorithm;
+    std::string checksum;
     std::size_t job;  // index of the file's job
 };
 
@@ -56,15 +58,17 @@ std::string ReadWhole(TInputFile& input) {
 }
 
 TList ParseList(const std::string& content, const std::string& list, const TCheckOptions& checking,
-                TConsole& console) {
+                TListParser& parser, TConsole& console) {
     TList result;
     std::unordered_map<std::string, std::size_t> jobOfFile;
     std::size_t number = 0;
+    std::string text;
     for (std::size_t start = 0; start < content.size();) {
         std::size_t end = content.find('\n', start);
         if (end == std::string::npos) end = content.size();
         ++number;
-        TListLine line = ParseListLine(std::string_view(content).substr(start, end - start));
+        text.assign(content, start, end - start);
+        const TListLine line = parser.Parse(text, list == "-");
         start = end + 1;
         if (line.kind == TListLineKind::Skipped) continue;
         if (line.kind == TListLineKind::Malformed) {
@@ -73,10 +77,11 @@ TList ParseList(const std::string& content, const std::string& list, const TChec
                 console.Message(ListName(list) + ": " + std::to_string(number) + ": improperly formatted checksum line");
             continue;
         }
-        const auto [found, added] = jobOfFile.try_emplace(line.file, result.jobs.size());
-        if (added) result.jobs.push_back({line.file, {}});
+        const std::string file(line.file);
+        const auto [found, added] = jobOfFile.try_emplace(file, result.jobs.size());
+        if (added) result.jobs.push_back({file, {}});
         result.jobs[found->second].algorithms.Add(line.algorithm);
-        result.entries.push_back({number, std::move(line), found->second});
+        result.entries.push_back({number, file, line.algorithm, line.checksum, found->second});
     }
     return result;
 }
@@ -98,7 +103,7 @@ TFileOutcome Outcome(const TList& list, std::size_t job, TFilesAhead& ahead, TCo
 
 void CheckEntry(const TNumberedLine& entry, const TFileOutcome& outcome, const TCheckOptions& checking,
                 TConsole& console, TTally& tally) {
-    const TListLine& line = entry.line;
+    const TNumberedLine& line = entry;
     if (!outcome.sums) {
         if (outcome.missing && checking.ignoreMissing) return;
         ++tally.unread;
@@ -119,7 +124,7 @@ std::string Counted(std::size_t count, const char* one, const char* many) {
     return "WARNING: " + std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-bool CheckList(const std::string& list, const TCheckOptions& checking, TConsole& console) {
+bool CheckList(const std::string& list, const TCheckOptions& checking, TListParser& parser, TConsole& console) {
     std::string content;
     try {
         TInputFile input = OpenForConsole(list);
@@ -128,7 +133,7 @@ bool CheckList(const std::string& list, const TCheckOptions& checking, TConsole&
         console.Message(MessageOf(error));
         return false;
     }
-    const TList parsed = ParseList(content, list, checking, console);
+    const TList parsed = ParseList(content, list, checking, parser, console);
     if (parsed.entries.empty()) {
         console.Message(ListName(list) + ": no properly formatted checksum lines found");
         return false;
@@ -161,7 +166,8 @@ bool CheckList(const std::string& list, const TCheckOptions& checking, TConsole&
 
 int CheckLists(const TCliOptions& options, TConsole& console) {
     bool passed = true;
-    for (const std::string& list : options.files) passed = CheckList(list, options.checking, console) && passed;
+    TListParser parser;  // one for all the lists, as the form of their untagged lines is
+    for (const std::string& list : options.files) passed = CheckList(list, options.checking, parser, console) && passed;
     return passed ? 0 : 1;
 }
 
