@@ -15,6 +15,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The run ends now, with exit status 2, after the results so far; its message is written
+// already. Not a std::exception, so that no handler of a file's failure takes it for one.
+struct ERunEnded {};
+
 class TConsole {
 public:
     TConsole(std::ostream& out, std::ostream& err, bool showProgress)
@@ -22,9 +26,17 @@ public:
 
     // Throw EWriteError when the output fails, now or for anything written before.
     void Print(std::string_view text);
+    // "FILE: VERDICT" (VerdictLine), written piece by piece: a name of any length is not copied.
+    void PrintVerdict(std::string_view file, std::string_view verdict);
     void Flush();
-    // "tessmoor-cli: TEXT" on standard error, after the results so far.
+    // "tessmoor-cli: TEXT" on standard error, after the results so far, in one write.
     void Message(std::string_view text);
+    // "tessmoor-cli: BEFORE NAME AFTER" with the name quoted as MessageName quotes it, written
+    // piece by piece: for names of any length, and when memory has run out.
+    void Message(std::string_view before, std::string_view file, std::string_view after);
+    // "tessmoor-cli: Out of memory while DOING NAME", then the run ends (ERunEnded). It needs
+    // no memory of its own.
+    [[noreturn]] void OutOfMemory(std::string_view doing, std::string_view file);
 
     std::ostream& Err() { return err_; }
     bool ShowsProgress() const { return showProgress_; }

@@ -114,6 +114,13 @@ protected:
     test::TTemporaryFolder folder_;
 };
 
+// ASCII text as UTF-16.
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+    std::string bytes;
+    for (const char c : ascii) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+}
+
 TEST_F(CheckTest, ListLevelFailuresExitWithOne) {
     const std::string abc = folder_.Write("abc.txt", "abc");
     const std::string good = std::string(kAbcMd5) + "  " + abc + "\n";
@@ -141,6 +148,11 @@ TEST_F(CheckTest, ListLevelFailuresExitWithOne) {
         {"status", {"--status", List("status", good + std::string(kAbcSha1).replace(0, 1, "0") + "  " + abc + "\n")}, 1,
          "", ""},
         {"a list per argument", {List("one", good), List("two", good)}, 0, abc + ": OK\n" + abc + ": OK\n", ""},
+        // Notepad's and PowerShell 5's UTF-8 starts with a byte order mark; PowerShell 5's ">"
+        // writes UTF-16, which is named rather than read as lines of nothing.
+        {"UTF-8 byte order mark", {List("bom", "\xEF\xBB\xBF" + good)}, 0, abc + ": OK\n", ""},
+        {"UTF-16 little-endian", {List("utf16le", "\xFF\xFE" + Utf16(good, false))}, 1, "", "UTF-16 little-endian"},
+        {"UTF-16 big-endian", {List("utf16be", "\xFE\xFF" + Utf16(good, true))}, 1, "", "UTF-16 big-endian"},
     };
     for (const auto& c : cases) {
         const TResult result = Check(c.arguments);
@@ -283,6 +295,41 @@ TEST_F(CheckTest, TheLastOfQuietStatusAndWarnDecides) {
                   MalformedWarnings(Shell(in + "sha256sum -c " + options + " list 2>&1 >/dev/null").out))
             << options;
     }
+}
+
+// A list much longer than the window of files hashed ahead: present, missing, changed and
+// repeated files (near and far apart), malformed and blank lines, in coreutils' order.
+TEST_F(CheckTest, ALongListGivesCoreutilsVerdictsInOrder) {
+    const std::string in = "cd " + Quoted(folder_.Path().string()) + " && ";
+    for (int i = 0; i < 40; ++i) folder_.Write("f" + std::to_string(i), std::string(static_cast<std::size_t>(i * 37), 'x'));
+    ASSERT_EQ(Shell(in + "sha256sum f* > sums && sed 's/  f/  gone/' sums > missing && echo changed > f7").status, 0);
+    std::string list;
+    for (int round = 0; round < 40; ++round)
+        list += "cat sums; sed -n " + std::to_string(round % 7 + 1) + "p missing; echo; echo 'not a line';"
+                "sed -n " + std::to_string(round % 40 + 1) + "p sums;";
+    ASSERT_EQ(Shell(in + "{ " + list + " } > long.list").status, 0);
+    const std::string cli = Quoted(TESSMOOR_CLI);
+    for (const std::string options : {"", " --quiet", " --ignore-missing"}) {
+        const TShellResult theirs = Shell(in + "sha256sum -c" + options + " long.list 2>/dev/null");
+        const TShellResult ours = Shell(in + cli + " -c" + options + " long.list 2>/dev/null");
+        EXPECT_EQ(ours.out, theirs.out) << options;
+        EXPECT_EQ(ours.status, theirs.status) << options;
+        // The same again through a pipe, read as the lines come.
+        EXPECT_EQ(Shell(in + "cat long.list | " + cli + " -c" + options + " 2>/dev/null").out, theirs.out) << options;
+    }
+}
+
+// A list from a pipe whose writer pauses, as `tail -f SUMS | tessmoor-cli -c` gives it: each
+// verdict comes as its line does, not when the list ends.
+TEST_F(CheckTest, VerdictsComeAsTheLinesDo) {
+    folder_.Write("a", "abc");
+    folder_.Write("b", "abc");
+    const std::string script = "cd " + Quoted(folder_.Path().string()) + "; coproc CHECK { " + Quoted(TESSMOOR_CLI) +
+                               " -c; }; printf '%s  a\\n' " + kAbcSha256 + " >&${CHECK[1]}; "
+                               "read -t 20 -r first <&${CHECK[0]} || first=nothing; "
+                               "printf '%s  b\\n' " + kAbcSha256 + " >&${CHECK[1]}; exec {CHECK[1]}>&-; "
+                               "read -t 20 -r second <&${CHECK[0]}; wait; echo \"$first|$second\"";
+    EXPECT_EQ(Shell("bash -c " + Quoted(script)).out, "a: OK|b: OK\n");
 }
 
 // A pipe can be read only once: lines of two algorithms for one file verify only if it is hashed
