@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "ShellCommand.h"
@@ -12,11 +13,40 @@
 namespace tessmoor {
 namespace {
 
+// The sanitizers reserve terabytes of address space for their shadow memory: a limit on it stops
+// them before the program starts.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr const char* kSanitizedSkip = "ulimit -v leaves no room for a sanitizer's shadow memory";
+
 class HostileEnvironment : public ::testing::Test {
 protected:
     // The shell's output of `command` run in the folder, then its exit status on a line.
     TShellResult Run(const std::string& command) {
         return Shell("cd " + Quoted(folder_.Path().string()) + " && bash -c " + Quoted(command + "; echo \"$?\""));
+    }
+
+    // Small files of every size around the threaded size and two large ones, and coreutils' list
+    // of them.
+    void WriteFiles() {
+        for (int i = 1; i <= 20; ++i) folder_.Write("s" + std::to_string(i), std::string(static_cast<std::size_t>(i) * 30000, static_cast<char>('a' + i)));
+        folder_.Write("large1", std::string(3 << 20, 'L'));
+        folder_.Write("large2", std::string((1 << 20) + 1, 'M'));
+        ASSERT_EQ(Run("sha256sum large1 s* large2 > sums").out, "0\n");
+    }
+
+    // Under `limit` (a shell prefix), both the printed checksums and the checks of their list are
+    // coreutils' own, every time.
+    void ExpectEveryChecksum(const std::string& limit, const std::string& checkLimit, int runs) {
+        const std::string theirs = Run("sha256sum large1 s* large2").out;
+        const std::string theirCheck = Run("sha256sum -c sums").out;
+        for (int run = 0; run < runs; ++run) {
+            EXPECT_EQ(Run(limit + cli_ + " --sha256 large1 s* large2 2>&1").out, theirs) << limit << ", run " << run;
+            EXPECT_EQ(Run(checkLimit + cli_ + " -c sums 2>&1").out, theirCheck) << checkLimit << ", run " << run;
+        }
     }
 
     const std::string cli_ = Quoted(TESSMOOR_CLI);
@@ -57,6 +87,41 @@ TEST_F(HostileEnvironment, AClosedStandardDescriptorIsNeverAnotherFilesNumber) {
         EXPECT_EQ(ours.substr(0, oursEnd), theirs.substr(0, theirsEnd)) << c.ours;
         EXPECT_EQ(ours.substr(oursEnd), c.status + "\n") << c.ours;
     }
+}
+
+// Too little address space for a second thread's stack: the one-pass routine goes on with the
+// threads it got, down to the calling thread alone, and so do the files hashed ahead.
+TEST_F(HostileEnvironment, WithoutRoomForThreadsEveryFileIsStillHashed) {
+    if (kSanitized) GTEST_SKIP() << kSanitizedSkip;
+    WriteFiles();
+    ExpectEveryChecksum("ulimit -v 20000; ", "ulimit -v 20000; ", 1);
+}
+
+// A process limit (a container's pids limit) leaves no thread at all. Root ignores the limit:
+// the program runs as "nobody".
+TEST_F(HostileEnvironment, UnderAProcessLimitEveryFileIsStillHashed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as nobody, whom the limit binds";
+    WriteFiles();
+    const std::string asNobody = "runuser -u nobody -- bash -c 'ulimit -u 1 && exec \"$0\" \"$@\"' ";
+    ExpectEveryChecksum(asNobody, asNobody, 1);
+}
+
+// One descriptor beyond the standard ones (two with the list): helpers that find none leave
+// their file to the caller, which waits for theirs to be free.
+TEST_F(HostileEnvironment, WithOneDescriptorEveryFileIsStillHashed) {
+    WriteFiles();
+    ExpectEveryChecksum("prlimit --nofile=4 ", "prlimit --nofile=5 ", 10);
+}
+
+// Memory runs out on a line of 200 MB: the verdicts known so far are written, then a message
+// naming what was being read, and the status is 2; never an abort.
+TEST_F(HostileEnvironment, RunningOutOfMemoryEndsWithAMessageAfterTheVerdictsKnown) {
+    if (kSanitized) GTEST_SKIP() << kSanitizedSkip;
+    folder_.Write("a", "abc");
+    ASSERT_EQ(Run("sha256sum a > good.list").out, "0\n");
+    const std::string hugeLine = "<(printf '%064d  ' 0; head -c 200000000 /dev/zero | tr '\\0' x)";
+    EXPECT_EQ(Run("ulimit -v 100000; " + cli_ + " -c good.list " + hugeLine + " 2>err; s=$?; cat err; (exit $s)").out,
+              "a: OK\ntessmoor-cli: Out of memory while reading line 1 of \"/dev/fd/63\"\n2\n");
 }
 
 }  // namespace
