@@ -2,10 +2,13 @@
 // standard error. A failed write of a result ends the run: a cut list must never look complete.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "cli/Progress.h"
 
 namespace tessmoor {
 
@@ -21,8 +24,9 @@ struct ERunEnded {};
 
 class TConsole {
 public:
-    TConsole(std::ostream& out, std::ostream& err, bool showProgress)
-        : out_(out), err_(err), showProgress_(showProgress) {}
+    // Progress lines are shown when standard error is a `terminal`.
+    TConsole(std::ostream& out, std::ostream& err, std::optional<TProgressTerminal> terminal)
+        : out_(out), err_(err), terminal_(terminal) {}
 
     // Throw EWriteError when the output fails, now or for anything written before.
     void Print(std::string_view text);
@@ -39,14 +43,14 @@ public:
     [[noreturn]] void OutOfMemory(std::string_view doing, std::string_view file);
 
     std::ostream& Err() { return err_; }
-    bool ShowsProgress() const { return showProgress_; }
+    const std::optional<TProgressTerminal>& Terminal() const { return terminal_; }
 
 private:
     void ThrowIfFailed();
 
     std::ostream& out_;
     std::ostream& err_;
-    bool showProgress_;
+    std::optional<TProgressTerminal> terminal_;
 };
 
 }  // namespace tessmoor

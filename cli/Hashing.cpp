@@ -11,7 +11,7 @@ namespace {
 TChecksums HashHere(TInputFile& input, const TFileJob& job, TConsole& console) {
     // Results so far are shown before a file that may take a while.
     console.Flush();
-    TProgressLine progressLine(console.Err(), console.ShowsProgress(), job.file);
+    TProgressLine progressLine(console.Err(), console.Terminal(), job.file);
     TChecksumOptions options;
     options.algorithms = job.algorithms;
     options.progress = [&](std::uint64_t done, std::optional<std::uint64_t> total) { progressLine.Update(done, total); };

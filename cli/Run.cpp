@@ -9,6 +9,7 @@
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "platform/Processors.h"
+#include "platform/Terminal.h"
 
 namespace tessmoor {
 
@@ -77,7 +78,10 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         return kFailure;
     }
     // With --status nothing at all is shown but the exit status.
-    TConsole console(out, err, showProgress && !(options.check && options.checking.status));
+    std::optional<TProgressTerminal> terminal;
+    if (showProgress && !(options.check && options.checking.status))
+        terminal = TProgressTerminal{StandardErrorColumns, StandardErrorTakesEscapes()};
+    TConsole console(out, err, terminal);
     try {
         int status = kSuccess;
         if (options.help)

@@ -1,4 +1,4 @@
-// The command line and the console, as the console program needs them on every system.
+// The command line, as the console program needs it on every system.
 #pragma once
 
 #include <string>
@@ -11,10 +11,5 @@ namespace tessmoor {
 // holding a lone surrogate (which UTF-8 cannot carry) throws std::runtime_error rather than
 // naming some other file. Elsewhere `argv` is taken as it is.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
-
-// Sets the console up before anything is read or printed: on Windows, standard input and output
-// carry bytes unchanged (a piped file is hashed exactly, lines end in "\n" as on other systems)
-// and a console shows the UTF-8 output as such. Nothing to do elsewhere.
-void PrepareConsole();
 
 }  // namespace tessmoor

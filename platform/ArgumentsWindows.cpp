@@ -1,9 +1,5 @@
 #include "platform/Arguments.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <io.h>
 #include <stdexcept>
 #include <windows.h>
 #include <shellapi.h>
@@ -29,23 +25,6 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     }
     ::LocalFree(wide);
     return arguments;
-}
-
-namespace {
-
-UINT originalOutputCodePage = 0;
-
-void RestoreOutputCodePage() { ::SetConsoleOutputCP(originalOutputCodePage); }
-
-}  // namespace
-
-void PrepareConsole() {
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
-    // The code page belongs to the console window, which outlives the program: give it back.
-    originalOutputCodePage = ::GetConsoleOutputCP();
-    if (originalOutputCodePage != 0 && originalOutputCodePage != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8))
-        std::atexit(RestoreOutputCodePage);
 }
 
 }  // namespace tessmoor

@@ -21,6 +21,12 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 constexpr const char* kSanitizedSkip = "ulimit -v leaves no room for a sanitizer's shadow memory";
+// LeakSanitizer's check at the end needs a thread of its own, which a process limit refuses.
+#ifdef __SANITIZE_ADDRESS__
+constexpr const char* kWithoutLeakCheck = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
+#else
+constexpr const char* kWithoutLeakCheck = "";
+#endif
 
 class HostileEnvironment : public ::testing::Test {
 protected:
@@ -102,7 +108,7 @@ TEST_F(HostileEnvironment, WithoutRoomForThreadsEveryFileIsStillHashed) {
 TEST_F(HostileEnvironment, UnderAProcessLimitEveryFileIsStillHashed) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as nobody, whom the limit binds";
     WriteFiles();
-    const std::string asNobody = "runuser -u nobody -- bash -c 'ulimit -u 1 && exec \"$0\" \"$@\"' ";
+    const std::string asNobody = std::string(kWithoutLeakCheck) + "runuser -u nobody -- bash -c 'ulimit -u 1 && exec \"$0\" \"$@\"' ";
     ExpectEveryChecksum(asNobody, asNobody, 1);
 }
 
@@ -110,7 +116,9 @@ TEST_F(HostileEnvironment, UnderAProcessLimitEveryFileIsStillHashed) {
 // their file to the caller, which waits for theirs to be free.
 TEST_F(HostileEnvironment, WithOneDescriptorEveryFileIsStillHashed) {
     WriteFiles();
-    ExpectEveryChecksum("prlimit --nofile=4 ", "prlimit --nofile=5 ", 10);
+    // Only the standard descriptors open, whatever the test's runner passes on.
+    const std::string closeOthers = "for fd in /proc/$$/fd/*; do n=${fd##*/}; [ \"$n\" -gt 2 ] && eval \"exec $n>&-\"; done; ";
+    ExpectEveryChecksum(closeOthers + "prlimit --nofile=4 ", closeOthers + "prlimit --nofile=5 ", 10);
 }
 
 // Memory runs out on a line of 200 MB: the verdicts known so far are written, then a message
