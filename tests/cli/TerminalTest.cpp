@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -41,18 +42,21 @@ protected:
 
     TShellResult Tmux(const std::string& arguments) { return Shell("tmux -S " + socket_ + " " + arguments + " 2>&1"); }
 
-    // Writes a script that hashes a FIFO fed with 100 kB every tenth of a second, `pieces`
-    // times, as the program `cli` (run in the background when `background`, its process id in
-    // the file "pid"), then says its status; and types its name into the shell.
-    void StartHashing(int pieces, bool background = false) {
+    // Writes a script that hashes a FIFO fed with 100 kB every tenth of a second for as long as
+    // the file "more" is there (FinishHashing removes it), run in the background when
+    // `background` (its process id in the file "pid"), then says its status; and types its name
+    // into the shell.
+    void StartHashing(bool background = false) {
         const std::string hash = Quoted(TESSMOOR_CLI) + " --sha256 \"$name\"";
+        folder_.Write("more", "");
         folder_.Write("hash.sh", "cd " + Quoted(folder_.Path().string()) + "\nname=$'" + kLongName +
-                                     "'\nmkfifo \"$name\"\n(for i in $(seq " + std::to_string(pieces) +
-                                     "); do head -c 100000 /dev/zero; sleep 0.1; done > \"$name\") &\n" +
+                                     "'\nrm -f \"$name\"; mkfifo \"$name\"\n"
+                                     "(while [ -e more ]; do head -c 100000 /dev/zero; sleep 0.1; done > \"$name\") &\n" +
                                      (background ? hash + " & echo $! > pid; wait $!\n" : hash + "\n") +
                                      "echo \"status $?\"\n");
         Tmux("send-keys -t test 'bash " + folder_.Utf8("hash.sh") + "' Enter");
     }
+    void FinishHashing() { std::filesystem::remove(folder_.Path() / "more"); }
 
     std::vector<std::string> Screen() {
         std::istringstream lines(Tmux("capture-pane -p -t test").out);
@@ -100,7 +104,7 @@ protected:
 // Refreshed five times a second, the line stays narrower than the terminal's row: nothing
 // wraps, nothing is left behind, and the name's escape sequence reaches the terminal only quoted.
 TEST_F(Terminal, TheProgressLineKeepsToOneRowAndIsErasedAtTheEnd) {
-    StartHashing(25);
+    StartHashing();
     ASSERT_TRUE(Eventually([&] { return !ProgressRows().empty(); })) << Tmux("capture-pane -p -t test").out;
     for (int look = 0; look < 3; ++look) {
         const std::vector<std::string> rows = ProgressRows();
@@ -112,6 +116,7 @@ TEST_F(Terminal, TheProgressLineKeepsToOneRowAndIsErasedAtTheEnd) {
         EXPECT_EQ(Tmux("display -p -t test '#{pane_title}'").out, title_);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
+    FinishHashing();
     ASSERT_TRUE(Eventually([&] { return ScreenShows("status 0"); })) << Tmux("capture-pane -p -t test").out;
     EXPECT_TRUE(ProgressRows().empty()) << Tmux("capture-pane -p -t test").out;
 }
@@ -121,7 +126,7 @@ TEST_F(Terminal, AnInterruptErasesTheProgressLine) {
     for (const bool terminate : {false, true}) {
         SCOPED_TRACE(terminate ? "SIGTERM" : "Ctrl+C");
         Tmux("send-keys -t test clear Enter");
-        StartHashing(100, terminate);
+        StartHashing(terminate);
         ASSERT_TRUE(Eventually([&] { return !ProgressRows().empty(); })) << Tmux("capture-pane -p -t test").out;
         if (terminate)
             Shell("kill -TERM $(cat " + Quoted(folder_.Utf8("pid")) + ")");
@@ -130,7 +135,7 @@ TEST_F(Terminal, AnInterruptErasesTheProgressLine) {
         ASSERT_TRUE(Eventually([&] { return ScreenShows("status 143") || LastRow().starts_with("bash"); }))
             << Tmux("capture-pane -p -t test").out;
         ASSERT_TRUE(Eventually([&] { return ProgressRows().empty(); })) << Tmux("capture-pane -p -t test").out;
-        Shell("rm -f " + Quoted(folder_.Path().string()) + "/progress-*");
+        FinishHashing();
     }
 }
 
@@ -146,13 +151,13 @@ TEST_F(Terminal, EscapeSequencesGoOnlyWhereTheTerminalTakesThem) {
         {"", "-c sums", false, true},
         {"TERM=xterm-256color", "-c --status sums", false, false},
     };
-    // All at once, each with a FIFO and a terminal of its own: each takes more than a second.
+    // All at once, each with a FIFO and a terminal of its own: each takes three seconds.
     std::string all;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::string fifo = "progress" + std::to_string(i) + ".fifo";
         const std::string script = "name=" + fifo + "; mkfifo $name; printf '%s  %s\\n' " + std::string(64, '0') +
                                    " $name > sums" + std::to_string(i) +
-                                   "; (for i in $(seq 15); do head -c 100000 /dev/zero; sleep 0.1; done > $name) & "
+                                   "; (for i in $(seq 30); do head -c 100000 /dev/zero; sleep 0.1; done > $name) & "
                                    "env -i PATH=/usr/bin:/bin " + cases[i].environment + " " + Quoted(TESSMOOR_CLI) +
                                    " " + cases[i].command + std::to_string(i) + " 2>&1 >/dev/null";
         all += "script -q -e -c " + Quoted(script) + " /dev/null > raw" + std::to_string(i) + " & ";
