@@ -16,4 +16,9 @@ struct TProgramResult {
 // program cannot be started.
 TProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments);
 
+#ifdef _WIN32
+// The same with the arguments written as they would be typed in cmd, quotes and all.
+TProgramResult RunProgramWithCommandLine(const std::string& program, const std::string& arguments);
+#endif
+
 }  // namespace tessmoor::test

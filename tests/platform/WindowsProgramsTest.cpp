@@ -145,5 +145,61 @@ TEST(WindowsPrograms, TheConsoleProgramTakesANonAsciiFileName) {
     EXPECT_EQ(result.output, PlainLine("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", path));
 }
 
+// cmd passes wildcards on: the program expands those outside quotes, in the order dir shows, and
+// keeps a pattern that matches nothing as it is written.
+TEST(WindowsPrograms, TheConsoleProgramExpandsWildcardsOutsideQuotes) {
+    const TTemporaryFolder folder;
+    const std::string b = folder.Write("b.txt", "abc");
+    const std::string a = folder.Write("A.txt", "abc");
+    std::string in = "\"";  // the folder quoted, the pattern not
+    in += Utf8FromPath(folder.Path());
+    in += "\"\\";
+    const std::string abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    const struct {
+        std::string arguments;
+        int exitCode;
+        std::string output;
+    } cases[] = {
+        {"--sha256 " + in + "*.txt", 0, PlainLine(abc, a) + PlainLine(abc, b)},
+        {"--sha256 " + in + "?.t?t", 0, PlainLine(abc, a) + PlainLine(abc, b)},
+        {"--sha256 \"" + folder.Utf8("*.txt") + "\"", 2, ""},  // quoted: a name, and no file has it
+        {"--sha256 " + in + "*.none", 2, ""},
+    };
+    for (const auto& c : cases) {
+        const TProgramResult result = RunProgramWithCommandLine(CLI_EXE, c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments;
+        EXPECT_EQ(result.output, c.output) << c.arguments;
+    }
+}
+
+// Asked of the system itself: which names it maps to devices differs between versions.
+bool SystemMapsToDevice(const std::string& path) {
+    wchar_t full[MAX_PATH];
+    const DWORD length = ::GetFullPathNameW(PathFromUtf8(path).c_str(), MAX_PATH, full, nullptr);
+    return length > 0 && length < MAX_PATH && std::wstring_view(full, length).starts_with(L"\\\\.\\");
+}
+
+// A real file named like a device (the header "aux.h") is an error naming it, as an argument and
+// as a line of a list, wherever the system would open the device instead (the empty input's
+// checksum for "nul.txt", a wait without end for "com1.txt"); its literal form reaches the file.
+TEST(WindowsPrograms, TheConsoleProgramRefusesNamesTheSystemTakesForDevices) {
+    const TTemporaryFolder folder;
+    for (const char* name : {"nul.txt", "aux.h", "com1.txt"}) {
+        const std::string path = folder.Write(name, "abc");
+        const std::string literal = "\\\\?\\" + path;
+        const std::string abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+        const bool device = SystemMapsToDevice(path);
+        const TProgramResult plain = RunProgram(CLI_EXE, {"--sha256", path});
+        EXPECT_EQ(plain.exitCode, device ? 2 : 0) << name;
+        EXPECT_EQ(plain.output, device ? "" : PlainLine(abc, path)) << name;
+        EXPECT_EQ(RunProgram(CLI_EXE, {"--sha256", literal}).output, PlainLine(abc, literal)) << name;
+
+        const std::string list = folder.Write("list of " + std::string(name), PlainLine(abc, path) + PlainLine(abc, literal));
+        const TProgramResult checked = RunProgram(CLI_EXE, {"-c", list});
+        EXPECT_EQ(checked.exitCode, device ? 1 : 0) << name;
+        EXPECT_EQ(checked.output, (device ? path + ": FAILED open or read\n" : path + ": OK\n") + literal + ": OK\n") << name;
+    }
+}
+
 }  // namespace
 }  // namespace tessmoor::test
