@@ -38,8 +38,10 @@ void RestoreConsole() {
 // back; FALSE lets the system's own handler end the program, which runs no atexit function.
 BOOL WINAPI OnControl(DWORD) {
     if (const unsigned columns = shownColumns.exchange(0); columns > 0) {
-        // Two blanks more for the console's echo of "^C".
-        const std::string erase = shownWithEscapes ? std::string("\r\033[K") : "\r" + std::string(columns + 2, ' ') + "\r";
+        // "\r", blanks over the line and the console's echo of "^C", "\r".
+        std::string erase(columns + 4, ' ');
+        erase.front() = erase.back() = '\r';
+        if (shownWithEscapes) erase = "\r\033[K";
         DWORD written = 0;
         ::WriteFile(StandardError(), erase.data(), static_cast<DWORD>(erase.size()), &written, nullptr);
     }
@@ -54,6 +56,25 @@ void InstallControlHandler() {
 bool IsConsole(HANDLE handle) {
     DWORD mode = 0;
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode);
+}
+
+// Some consoles take the mode and still show escape sequences as text (Wine's): "save the
+// cursor, restore it" leaves the cursor where it was only where they are obeyed. Shown as text,
+// it is rubbed out at once.
+bool ObeysEscapes(HANDLE console) {
+    CONSOLE_SCREEN_BUFFER_INFO before{};
+    CONSOLE_SCREEN_BUFFER_INFO after{};
+    DWORD written = 0;
+    if (!::GetConsoleScreenBufferInfo(console, &before) || !::WriteFile(console, "\0337\0338", 4, &written, nullptr) ||
+        !::GetConsoleScreenBufferInfo(console, &after))
+        return false;
+    const COORD was = before.dwCursorPosition;
+    const COORD is = after.dwCursorPosition;
+    if (is.X == was.X && is.Y == was.Y) return true;
+    const long cells = (static_cast<long>(is.Y) - was.Y) * before.dwSize.X + (is.X - was.X);
+    if (cells > 0) ::FillConsoleOutputCharacterW(console, L' ', static_cast<DWORD>(cells), was, &written);
+    ::SetConsoleCursorPosition(console, was);
+    return false;
 }
 
 }  // namespace
@@ -73,6 +94,8 @@ void PrepareConsole() {
             escapes = ::GetConsoleMode(error, &mode) && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
             errorModeChanged = true;
         }
+        if (escapes && !ObeysEscapes(error)) escapes = false;
+        if (!escapes && errorModeChanged) errorModeChanged = !::SetConsoleMode(error, originalErrorMode);
     }
     if (originalOutputCodePage != 0 || errorModeChanged) {
         std::atexit(RestoreConsole);

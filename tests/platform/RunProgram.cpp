@@ -52,7 +52,8 @@ TProgramResult RunProgram(const std::string& program, const std::vector<std::str
     return RunProgramWithCommandLine(program, line);
 }
 
-TProgramResult RunProgramWithCommandLine(const std::string& program, const std::string& arguments) {
+TProgramResult RunProgramWithCommandLine(const std::string& program, const std::string& arguments,
+                                         bool withStandardInput) {
     const std::wstring programPath = Wide(program);
     // The program name takes no escapes.
     std::wstring commandLine = L"\"" + programPath + L"\"" + (arguments.empty() ? L"" : L" " + Wide(arguments));
@@ -66,7 +67,7 @@ TProgramResult RunProgramWithCommandLine(const std::string& program, const std::
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdInput = withStandardInput ? ::GetStdHandle(STD_INPUT_HANDLE) : nullptr;
     startup.hStdOutput = writeEnd;
     startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
