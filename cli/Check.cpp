@@ -210,7 +210,7 @@ void TListCheck::ReadLine(TListReader& reader) {
     }
     ++lines_;
     try {
-        const TListLine line = parser_.Parse(text->Span(), list_ == "-");
+        TListLine line = parser_.Parse(text->Span(), list_ == "-");
         if (line.kind == TListLineKind::Skipped) return;
         TPendingLine pending;
         pending.number = lines_;
@@ -218,7 +218,7 @@ void TListCheck::ReadLine(TListReader& reader) {
         if (line.kind == TListLineKind::Checksum) {
             pending.file = line.file;
             pending.algorithm = line.algorithm;
-            pending.checksum = line.checksum;
+            pending.checksum = std::move(line.checksum);
             if (line.file.size() <= kLongestPath) {
                 // A missing file, which long lists name by the million, is told at once: handing
                 // it to a helper, or throwing its error, would cost more than the system's call.
