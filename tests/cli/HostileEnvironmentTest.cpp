@@ -45,13 +45,14 @@ protected:
     }
 
     // Under `limit` (a shell prefix), both the printed checksums and the checks of their list are
-    // coreutils' own, every time.
-    void ExpectEveryChecksum(const std::string& limit, const std::string& checkLimit, int runs) {
+    // coreutils' own, every time; `program` is the program as the prefix names it.
+    void ExpectEveryChecksum(const std::string& limit, const std::string& checkLimit, int runs,
+                             const std::string& program) {
         const std::string theirs = Run("sha256sum large1 s* large2").out;
         const std::string theirCheck = Run("sha256sum -c sums").out;
         for (int run = 0; run < runs; ++run) {
-            EXPECT_EQ(Run(limit + cli_ + " --sha256 large1 s* large2 2>&1").out, theirs) << limit << ", run " << run;
-            EXPECT_EQ(Run(checkLimit + cli_ + " -c sums 2>&1").out, theirCheck) << checkLimit << ", run " << run;
+            EXPECT_EQ(Run(limit + program + " --sha256 large1 s* large2 2>&1").out, theirs) << limit << ", run " << run;
+            EXPECT_EQ(Run(checkLimit + program + " -c sums 2>&1").out, theirCheck) << checkLimit << ", run " << run;
         }
     }
 
@@ -100,7 +101,7 @@ TEST_F(HostileEnvironment, AClosedStandardDescriptorIsNeverAnotherFilesNumber) {
 TEST_F(HostileEnvironment, WithoutRoomForThreadsEveryFileIsStillHashed) {
     if (kSanitized) GTEST_SKIP() << kSanitizedSkip;
     WriteFiles();
-    ExpectEveryChecksum("ulimit -v 20000; ", "ulimit -v 20000; ", 1);
+    ExpectEveryChecksum("ulimit -v 20000; ", "ulimit -v 20000; ", 1, cli_);
 }
 
 // A process limit (a container's pids limit) leaves no thread at all. Root ignores the limit:
@@ -108,8 +109,10 @@ TEST_F(HostileEnvironment, WithoutRoomForThreadsEveryFileIsStillHashed) {
 TEST_F(HostileEnvironment, UnderAProcessLimitEveryFileIsStillHashed) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as nobody, whom the limit binds";
     WriteFiles();
+    // A copy of the program beside the files, all readable by nobody, wherever the build lies.
+    ASSERT_EQ(Run("cp " + cli_ + " tessmoor-cli && chmod -R a+rX .").out, "0\n");
     const std::string asNobody = std::string(kWithoutLeakCheck) + "runuser -u nobody -- bash -c 'ulimit -u 1 && exec \"$0\" \"$@\"' ";
-    ExpectEveryChecksum(asNobody, asNobody, 1);
+    ExpectEveryChecksum(asNobody, asNobody, 1, "./tessmoor-cli");
 }
 
 // One descriptor beyond the standard ones (two with the list): helpers that find none leave
@@ -118,7 +121,7 @@ TEST_F(HostileEnvironment, WithOneDescriptorEveryFileIsStillHashed) {
     WriteFiles();
     // Only the standard descriptors open, whatever the test's runner passes on.
     const std::string closeOthers = "for fd in /proc/$$/fd/*; do n=${fd##*/}; [ \"$n\" -gt 2 ] && eval \"exec $n>&-\"; done; ";
-    ExpectEveryChecksum(closeOthers + "prlimit --nofile=4 ", closeOthers + "prlimit --nofile=5 ", 10);
+    ExpectEveryChecksum(closeOthers + "prlimit --nofile=4 ", closeOthers + "prlimit --nofile=5 ", 10, cli_);
 }
 
 // Memory runs out on a line of 200 MB: the verdicts known so far are written, then a message
