@@ -226,14 +226,14 @@ kib = [int(k) for k in sys.argv[2:]]
 line_mib = 100000067 / 2**20
 rows = [("1,000,000 missing files", "missing-1M", 16), ("1,000,000 lines of existing files", "existing-1M", 16),
         ("2000 existing files", "existing-2000", 16), ("one line of 100 MB", "line-100MB", line_mib + 8)]
-print(f"  {'':<50} {'tessmoor':>9} {'sha256sum':>9}  {'ratio':>6}   goal")
+print(f"  {'':<58} {'tessmoor':>9} {'sha256sum':>9}  {'ratio':>6}   goal")
 for i, (text, name, memory_goal) in enumerate(rows):
     ours, theirs = results["tessmoor-" + name], results["sha256sum-" + name]
     ratio = ours["median"] / theirs["median"]
-    print(f"  {'-c, ' + text + ': median time (s)':<50} {ours['median']:9.3f} {theirs['median']:9.3f}  {ratio:6.3f}"
+    print(f"  {'-c, ' + text + ': median time (s)':<58} {ours['median']:9.3f} {theirs['median']:9.3f}  {ratio:6.3f}"
           f"   <= 1.0   {'ok' if ratio <= 1.0 else 'MISSED'}")
     ours_mib, theirs_mib = kib[2 * i] / 1024, kib[2 * i + 1] / 1024
-    print(f"  {'-c, ' + text + ': peak memory (MiB)':<50} {ours_mib:9.1f} {theirs_mib:9.1f}  {'':>6}"
+    print(f"  {'-c, ' + text + ': peak memory (MiB)':<58} {ours_mib:9.1f} {theirs_mib:9.1f}  {'':>6}"
           f"   <= {memory_goal:.1f} {'ok' if ours_mib <= memory_goal else 'MISSED'}")
 EOF
 
