@@ -7,6 +7,8 @@
 #   BENCH_SIZE_MIB=2048 bench/run.sh
 #   BENCH_RUNS=10 bench/run.sh   # timed runs per command (default 5, after one warm-up)
 #   BENCH_WINDOW_RUNS=60 bench/run.sh   # paired starts of the window (default 30)
+#   BENCH_LIST_RUNS=5 bench/run.sh      # timed runs of each long list with -c (default 3)
+#   BENCH_DISPLAY=:150 bench/run.sh     # the X display for the window's measurements (default: any)
 #
 # Test files go to bench/data/ (not in git). one-checksum --portable and --avx2 use those kernels
 # on any processor that has them; the "portable" and "avx2" rows run it.
@@ -17,6 +19,7 @@ root=$PWD
 size_mib=${BENCH_SIZE_MIB:-1024}
 runs=${BENCH_RUNS:-5}
 window_runs=${BENCH_WINDOW_RUNS:-30}  # paired starts: a single pair varies by a tenth or more
+list_runs=${BENCH_LIST_RUNS:-3}       # runs of each long list (sha256sum takes half a minute on some)
 data=$root/bench/data
 build=$root/build/bench
 results=$data/results
@@ -174,6 +177,66 @@ print(f"  {'peak memory, --sha256 on 20000 x 4 KiB (MiB)':<52} {many_peak_kib / 
       f"{'ok' if many_peak_kib <= 8 * 1024 else 'MISSED'}")
 EOF
 
+echo "== Long lists (-c): time against sha256sum -c, and peak memory ($list_runs paired runs each)"
+# 1,000,000 lines naming missing files; 1,000,000 lines naming the 20000 small files 50 times
+# over; 2000 lines of small files; one line of 100 MB (a name no system opens).
+missing_list=$data/missing-1M.sha256
+if [ ! -f "$missing_list" ] || [ "$(wc -l <"$missing_list")" -ne 1000000 ]; then
+  python3 -c "
+import sys
+h = '0' * 64
+with open(sys.argv[1], 'w') as out:
+    out.writelines(f'{h}  missing/file-{i:07d}.bin\n' for i in range(1000000))" "$missing_list"
+fi
+(cd "$many" && sha256sum ./*.bin) >"$data/many.sha256"
+existing_list=$data/existing-1M.sha256
+for _ in $(seq 50); do cat "$data/many.sha256"; done >"$existing_list"
+head -n 2000 "$data/many.sha256" >"$data/existing-2000.sha256"
+long_line=$data/line-100MB.sha256
+if [ ! -f "$long_line" ] || [ "$(stat -c %s "$long_line")" -ne 100000067 ]; then
+  { printf '%064d  ' 0; head -c 100000000 /dev/zero | tr '\0' x; echo; } >"$long_line"
+fi
+check "-c of 1,000,000 lines of existing files" "$(cd "$many" && sha256sum -c "$existing_list" | md5sum)" \
+  "$(cd "$many" && "$cli" -c "$existing_list" | md5sum)"
+peak() {  # command...: the peak resident memory in KiB, whatever the command's status
+  local report
+  report=$(mktemp)
+  /usr/bin/time -v -o "$report" "$@" >/dev/null 2>&1 || true
+  sed -n 's/.*Maximum resident set size (kbytes): //p' "$report"
+  rm -f "$report"
+}
+hyperfine --style basic --runs "$list_runs" --export-json "$results/lists.json" -i \
+  -n tessmoor-missing-1M "cd $many && $cli -c $missing_list >/dev/null 2>&1" \
+  -n sha256sum-missing-1M "cd $many && sha256sum -c $missing_list >/dev/null 2>&1" \
+  -n tessmoor-existing-1M "cd $many && $cli -c $existing_list >/dev/null 2>&1" \
+  -n sha256sum-existing-1M "cd $many && sha256sum -c $existing_list >/dev/null 2>&1" \
+  -n tessmoor-existing-2000 "cd $many && $cli -c $data/existing-2000.sha256 >/dev/null 2>&1" \
+  -n sha256sum-existing-2000 "cd $many && sha256sum -c $data/existing-2000.sha256 >/dev/null 2>&1" \
+  -n tessmoor-line-100MB "$cli -c $long_line >/dev/null 2>&1" \
+  -n sha256sum-line-100MB "sha256sum -c $long_line >/dev/null 2>&1" \
+  >"$results/lists.txt"
+memory=()
+for list in "$missing_list" "$existing_list" "$data/existing-2000.sha256" "$long_line"; do
+  memory+=("$(cd "$many" && peak "$cli" -c "$list")" "$(cd "$many" && peak sha256sum -c "$list")")
+done
+python3 - "$results/lists.json" "${memory[@]}" <<'EOF'
+import json, sys
+results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+kib = [int(k) for k in sys.argv[2:]]
+line_mib = 100000067 / 2**20
+rows = [("1,000,000 missing files", "missing-1M", 16), ("1,000,000 lines of existing files", "existing-1M", 16),
+        ("2000 existing files", "existing-2000", 16), ("one line of 100 MB", "line-100MB", line_mib + 8)]
+print(f"  {'':<58} {'tessmoor':>9} {'sha256sum':>9}  {'ratio':>6}   goal")
+for i, (text, name, memory_goal) in enumerate(rows):
+    ours, theirs = results["tessmoor-" + name], results["sha256sum-" + name]
+    ratio = ours["median"] / theirs["median"]
+    print(f"  {'-c, ' + text + ': median time (s)':<58} {ours['median']:9.3f} {theirs['median']:9.3f}  {ratio:6.3f}"
+          f"   <= 1.0   {'ok' if ratio <= 1.0 else 'MISSED'}")
+    ours_mib, theirs_mib = kib[2 * i] / 1024, kib[2 * i + 1] / 1024
+    print(f"  {'-c, ' + text + ': peak memory (MiB)':<58} {ours_mib:9.1f} {theirs_mib:9.1f}  {'':>6}"
+          f"   <= {memory_goal:.1f} {'ok' if ours_mib <= memory_goal else 'MISSED'}")
+EOF
+
 echo "== Block kernels, data in the cache (16 KiB per call)"
 "$build/bench/kernels" --benchmark_filter=-Paired --benchmark_min_time=1 2>/dev/null | tee "$results/kernels.txt"
 # Side by side: each kernel and OpenSSL's digest take turns on the same 16 KiB, each keeps its
@@ -215,7 +278,7 @@ EOF
 echo "== The window (Xvfb; a one-label Qt Widgets program beside it)"
 window=$build/bench/window
 if command -v Xvfb >/dev/null && [ -x "$window/window-start" ]; then
-  display=:$((100 + RANDOM % 100))
+  display=${BENCH_DISPLAY:-:$((100 + RANDOM % 100))}
   Xvfb "$display" -br -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   trap 'kill $xvfb 2>/dev/null || true' EXIT

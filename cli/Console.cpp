@@ -1,11 +1,17 @@
 #include "cli/Console.h"
 
+#include "cli/Output.h"
 #include "platform/DescriptorOutput.h"
 
 namespace tessmoor {
 
 void TConsole::Print(std::string_view text) {
     out_ << text;
+    ThrowIfFailed();
+}
+
+void TConsole::PrintVerdict(std::string_view file, std::string_view verdict) {
+    WriteVerdictLine(out_, file, verdict);
     ThrowIfFailed();
 }
 
@@ -16,7 +22,23 @@ void TConsole::Flush() {
 
 void TConsole::Message(std::string_view text) {
     Flush();
-    err_ << "tessmoor-cli: " << text << "\n" << std::flush;
+    err_ << "tessmoor-cli: " << text << '\n' << std::flush;
+}
+
+void TConsole::Message(std::string_view before, std::string_view file, std::string_view after) {
+    Flush();
+    err_ << "tessmoor-cli: " << before;
+    WriteMessageName(err_, file);
+    err_ << after << '\n' << std::flush;
+}
+
+// Nothing here allocates: the stream's buffer is there already.
+void TConsole::OutOfMemory(std::string_view doing, std::string_view file) {
+    Flush();
+    err_ << "tessmoor-cli: Out of memory while " << doing << ' ';
+    WriteMessageName(err_, file);
+    err_ << '\n' << std::flush;
+    throw ERunEnded();
 }
 
 void TConsole::ThrowIfFailed() {

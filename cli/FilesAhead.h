@@ -1,8 +1,12 @@
 // Small files of a long command line or list hashed ahead of the main loop on the spare
 // processors, so that a folder of small files keeps every core busy. Large files and streams are
 // left to the caller, which hashes each with every core and can show its progress.
+//
+// The caller adds jobs as it learns of them, at most kLookAhead beyond the one it takes, and
+// takes them in order; so the memory stays small however long the command line or list.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -34,44 +38,75 @@ struct THashedAhead {
     std::optional<TInputFile> opened;
 };
 
+// A job as the caller takes it: what a helper made of it, or nothing when the caller is to open
+// and hash it itself.
+struct TTakenJob {
+    TFileJob job;
+    std::optional<THashedAhead> hashed;
+};
+
 class TFilesAhead {
 public:
-    // Starts `helpers` threads (none for fewer than two files).
-    TFilesAhead(const std::vector<TFileJob>& jobs, unsigned helpers);
+    static constexpr std::size_t kLookAhead = 64;
+
+    // Up to `helpers` threads, started once a second job waits; as many as the system gives.
+    explicit TFilesAhead(unsigned helpers);
     // Stops the helpers after their current file and waits for them.
     ~TFilesAhead();
     TFilesAhead(const TFilesAhead&) = delete;
     TFilesAhead& operator=(const TFilesAhead&) = delete;
 
-    // The outcome for jobs[index] if a helper took it, waiting while one is at it; nothing if
-    // the caller is to open and hash it. Call it once per index.
-    std::optional<THashedAhead> Take(std::size_t index);
+    // Fewer than kLookAhead jobs are added and not yet taken.
+    bool HasRoom() const noexcept { return added_ - taken_ < kLookAhead; }
+    // Adds the next job, when there is room; its index is the number of jobs added before it. A
+    // held job waits for Release: until then no helper starts it, and Extend can still add to it.
+    std::size_t Add(TFileJob job, bool held = false);
+    void Extend(std::size_t index, TAlgorithm algorithm);
+    // Helpers may start every job below `end`.
+    void Release(std::size_t end);
+    // The job `index`, waiting while a helper is at it (and meanwhile hashing one further on).
+    // Jobs are taken in order, each once.
+    TTakenJob Take(std::size_t index);
+    // The helpers stop after their current file and are waited for: their descriptors are then
+    // free for the caller. The caller hashes what is left.
+    void StopHelpers();
 
 private:
-    enum class TSlot { Free, Busy, Taken, Left };
+    enum class TState { Waiting, Busy, Done, Left };
+    struct TSlot {
+        TFileJob job;
+        TState state = TState::Waiting;
+        std::optional<THashedAhead> outcome;
+    };
 
-    // Helpers stay within this many files of the caller, so that outcomes waiting to be taken
-    // need little memory however long the command line.
-    static constexpr std::size_t kLookAhead = 64;
-
-    // The next file nobody has taken within reach, now marked busy; the caller holds the lock.
+    TSlot& SlotOf(std::size_t index) { return slots_[index % kLookAhead]; }
+    void StartHelpers();
+    // The next job no one has started that helpers may take, now marked busy; with the lock held.
     std::optional<std::size_t> ClaimNext(const std::unique_lock<std::mutex>& lock);
-    void Help();
-    std::optional<THashedAhead>& OutcomeOf(std::size_t index) { return outcomes_[index % kLookAhead]; }
-    // Hashes a small file into its slot, or leaves the slot to the caller; without the lock.
-    void Hash(std::size_t index);
+    // Jobs that helpers may start and none has; with the lock held.
+    std::size_t Unclaimed() const;
+    // Wakes an idle helper when enough work waits for it; with the lock held.
+    void WakeHelper();
+    void Help() noexcept;
+    // Hashes a small file into its slot, or leaves it to the caller; without the lock. False
+    // when the file found no descriptor free: the helper then stops, one fewer at work.
+    bool Hash(std::size_t index) noexcept;
 
-    const std::vector<TFileJob>& jobs_;
-    std::mutex mutex_;
-    std::condition_variable finished_;  // a helper finished a file
-    std::condition_variable moved_;     // the caller moved on, or the helpers are to stop
-    // Guarded by mutex_.
-    std::vector<TSlot> slots_;
-    std::vector<std::optional<THashedAhead>> outcomes_;  // kLookAhead of them, by index modulo
-    std::size_t next_ = 0;
-    std::size_t front_ = 0;  // the file the caller takes now
+    const unsigned helperCount_;
+    mutable std::mutex mutex_;
+    std::condition_variable finished_;  // a job the caller waits for is done or left to it
+    std::condition_variable work_;      // jobs wait for a helper, or the helpers are to stop
+    // Guarded by mutex_; added_ and taken_ change only on the caller's thread.
+    std::array<TSlot, kLookAhead> slots_;
+    std::size_t added_ = 0;
+    std::size_t taken_ = 0;
+    std::size_t released_ = 0;
+    std::size_t next_ = 0;  // no job below it is waiting for a helper
+    unsigned idle_ = 0;     // helpers waiting for work
+    bool callerWaits_ = false;
     bool stop_ = false;
     std::vector<std::thread> helpers_;
+    bool started_ = false;
 };
 
 }  // namespace tessmoor

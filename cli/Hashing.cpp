@@ -11,24 +11,33 @@ namespace {
 TChecksums HashHere(TInputFile& input, const TFileJob& job, TConsole& console) {
     // Results so far are shown before a file that may take a while.
     console.Flush();
-    TProgressLine progressLine(console.Err(), console.ShowsProgress(), job.file);
+    TProgressLine progressLine(console.Err(), console.Terminal(), job.file);
     TChecksumOptions options;
     options.algorithms = job.algorithms;
     options.progress = [&](std::uint64_t done, std::optional<std::uint64_t> total) { progressLine.Update(done, total); };
     return ComputeChecksums(input, options);
 }
 
+TInputFile OpenHere(const TFileJob& job, TFilesAhead& ahead) {
+    try {
+        return OpenForConsole(job.file);
+    } catch (const EInOutError& error) {
+        if (!LacksDescriptors(error)) throw;
+    }
+    ahead.StopHelpers();
+    return OpenForConsole(job.file);
+}
+
 }  // namespace
 
-TChecksums ChecksumsOf(const std::vector<TFileJob>& jobs, std::size_t index, TFilesAhead& ahead, TConsole& console) {
-    const TFileJob& job = jobs[index];
-    if (std::optional<THashedAhead> hashed = ahead.Take(index)) {
+TChecksums ChecksumsOf(TTakenJob& taken, TFilesAhead& ahead, TConsole& console) {
+    if (std::optional<THashedAhead>& hashed = taken.hashed) {
         if (hashed->error) std::rethrow_exception(hashed->error);
         if (hashed->sums) return *hashed->sums;
-        return HashHere(*hashed->opened, job, console);
+        return HashHere(*hashed->opened, taken.job, console);
     }
-    TInputFile input = OpenForConsole(job.file);
-    return HashHere(input, job, console);
+    TInputFile input = OpenHere(taken.job, ahead);
+    return HashHere(input, taken.job, console);
 }
 
 }  // namespace tessmoor

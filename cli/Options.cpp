@@ -20,7 +20,7 @@ const char* const kUsageText =
     "                           one FILE; exit 0 when it matches, 1 when not\n"
     "  -c, --check              read checksum lists and check the files they name; lists\n"
     "                           may mix the forms of md5sum, sha1sum and sha256sum, with\n"
-    "                           or without --tag\n"
+    "                           or without --tag, and of openssl dgst\n"
     "\n"
     "The following options are useful only when checking checksums:\n"
     "      --ignore-missing     don't fail or report status for missing files\n"
@@ -28,17 +28,26 @@ const char* const kUsageText =
     "      --status             don't output anything, the exit status tells\n"
     "      --strict             exit non-zero for improperly formatted checksum lines\n"
     "  -w, --warn               warn about improperly formatted checksum lines\n"
+    "Of --quiet, --status and --warn the last one given holds.\n"
     "\n"
     "      --help               show this text\n"
     "      --version            show the version\n"
     "\n"
     "A FILE is a regular file, whose content must not change while it is read, or a pipe\n"
     "or device (including -), read as a stream to its end. A list names files relative to\n"
-    "the current folder.\n"
+    "the current folder. On Windows, * and ? outside quotes match files in their folder,\n"
+    "taken in the order of their names, ignoring case.\n"
+    "\n"
+    "A list is read as it comes, each verdict printed as soon as it is known; lines that\n"
+    "name one file within 16 lines of each other share one read of it. Unlike coreutils,\n"
+    "a list may mix MD5, SHA-1 and SHA-256 lines; blank lines and indented # lines are\n"
+    "skipped, not counted as improperly formatted; a UTF-8 byte order mark at its start is\n"
+    "skipped, and a UTF-16 list is refused as such.\n"
     "\n"
     "Exit status: 0 success; 1 a checksum did not match, or --check found a file that\n"
     "could not be read or (with --strict) a malformed line; 2 a file could not be hashed,\n"
-    "the output could not be written or the command line was wrong.\n";
+    "the output could not be written, memory ran out or the command line was wrong (where\n"
+    "coreutils says 1 for a file it could not read).\n";
 
 namespace {
 
@@ -143,10 +152,10 @@ private:
             break;
         case TOptionKind::Check: options_.check = true; break;
         case TOptionKind::IgnoreMissing: CheckOnly("--ignore-missing").ignoreMissing = true; break;
-        case TOptionKind::Quiet: CheckOnly("--quiet").quiet = true; break;
-        case TOptionKind::Status: CheckOnly("--status").status = true; break;
+        case TOptionKind::Quiet: Report("--quiet", {.quiet = true}); break;
+        case TOptionKind::Status: Report("--status", {.status = true}); break;
         case TOptionKind::Strict: CheckOnly("--strict").strict = true; break;
-        case TOptionKind::Warn: CheckOnly("--warn").warn = true; break;
+        case TOptionKind::Warn: Report("--warn", {.warn = true}); break;
         case TOptionKind::Help: options_.help = true; break;
         case TOptionKind::Version: options_.version = true; break;
         }
@@ -156,6 +165,14 @@ private:
         if (options_.algorithm && *options_.algorithm != algorithm)
             throw EUsageError("choose at most one of --md5, --sha1, --sha256");
         options_.algorithm = algorithm;
+    }
+
+    // --quiet, --status and --warn each set how much is reported, so the last one given wins.
+    void Report(const char* name, const TCheckOptions& reporting) {
+        TCheckOptions& checking = CheckOnly(name);
+        checking.quiet = reporting.quiet;
+        checking.status = reporting.status;
+        checking.warn = reporting.warn;
     }
 
     // Which options were given is checked once all are known.

@@ -10,7 +10,7 @@
 
 namespace tessmoor {
 
-// How --check reports, as in coreutils.
+// How --check reports, as in coreutils: of --quiet, --status and --warn the last one given holds.
 struct TCheckOptions {
     bool quiet = false;          // no line for a file that matched
     bool status = false;         // no output at all: the exit status tells

@@ -1,6 +1,8 @@
 #include "cli/Output.h"
 
+#include <algorithm>
 #include <array>
+#include <ostream>
 #include <string_view>
 
 #include "digest/DigestText.h"
@@ -12,27 +14,30 @@ namespace {
 
 // A name holding one of these would break the line format. On Windows the backslash separates
 // folders and no name holds a line end, so names are written as they are.
-bool NeedsEscaping(const std::string& file) {
+bool NeedsEscaping(std::string_view file) {
 #ifdef _WIN32
     static_cast<void>(file);
     return false;
 #else
-    return file.find_first_of("\\\n\r") != std::string::npos;
+    return file.find_first_of("\\\n\r") != std::string_view::npos;
 #endif
 }
 
-std::string Escaped(const std::string& file) {
-    std::string result;
-    for (const char c : file) {
-        if (c == '\\')
-            result += "\\\\";
-        else if (c == '\n')
-            result += "\\n";
-        else if (c == '\r')
-            result += "\\r";
-        else
-            result += c;
+// Backslashes, line feeds and carriage returns as \\, \n and \r, each part handed to `put`.
+template <class TPut>
+void PutEscaped(std::string_view file, TPut&& put) {
+    for (std::size_t run = 0, i = 0; i <= file.size(); ++i) {
+        if (i < file.size() && file[i] != '\\' && file[i] != '\n' && file[i] != '\r') continue;
+        put(file.substr(run, i - run));
+        if (i == file.size()) break;
+        put(file[i] == '\\' ? "\\\\" : file[i] == '\n' ? "\\n" : "\\r");
+        run = i + 1;
     }
+}
+
+std::string Escaped(std::string_view file) {
+    std::string result;
+    PutEscaped(file, [&result](std::string_view part) { result += part; });
     return result;
 }
 
@@ -58,22 +63,50 @@ std::string ControlEscape(char c) {
             static_cast<char>('0' + (byte & 7))};
 }
 
-// Runs of ordinary characters in single quotes, runs of control characters in $'...'.
-std::string ShellQuoted(const std::string& text) {
-    std::string result;
+// Runs of ordinary characters in single quotes, runs of control characters in $'...', each part
+// handed to `put`.
+template <class TPut>
+void PutShellQuoted(std::string_view text, TPut&& put) {
     std::size_t i = 0;
     while (i < text.size()) {
         if (IsControl(text[i])) {
-            result += "$'";
-            for (; i < text.size() && IsControl(text[i]); ++i) result += ControlEscape(text[i]);
-            result += "'";
+            put("$'");
+            for (; i < text.size() && IsControl(text[i]); ++i) put(ControlEscape(text[i]));
         } else {
-            result += "'";
-            for (; i < text.size() && !IsControl(text[i]); ++i) result += text[i] == '\'' ? "'\\''" : std::string(1, text[i]);
-            result += "'";
+            put("'");
+            for (std::size_t run = i;; ++i) {
+                if (i < text.size() && !IsControl(text[i]) && text[i] != '\'') continue;
+                put(text.substr(run, i - run));
+                if (i == text.size() || text[i] != '\'') break;
+                put("'\\''");
+                run = i + 1;
+            }
         }
+        put("'");
     }
-    return result;
+}
+
+template <class TPut>
+void PutMessageName(std::string_view file, TPut&& put) {
+    if (std::any_of(file.begin(), file.end(), IsControl)) return PutShellQuoted(file, put);
+    put("\"");
+    put(file);
+    put("\"");
+}
+
+template <class TPut>
+void PutVerdictLine(std::string_view file, std::string_view verdict, TPut&& put) {
+    // Like coreutils, a backslash alone leaves a verdict's name as it is: a verdict is read by
+    // people, not parsed again. Unlike coreutils, a carriage return is escaped too.
+    if (NeedsEscaping(file) && file.find_first_of("\n\r") != std::string_view::npos) {
+        put("\\");
+        PutEscaped(file, put);
+    } else {
+        put(file);
+    }
+    put(": ");
+    put(verdict);
+    put("\n");
 }
 
 // Characters that a copied checksum carries around its digits: ASCII white space, U+00A0 (no-break
@@ -103,17 +136,24 @@ std::string ComparisonLine(const std::string& tag, const std::string& file, cons
     return tag + " (" + file + "): " + verdict + "\n";
 }
 
-// Like coreutils, a backslash alone leaves a verdict's name as it is: a verdict is read by people,
-// not parsed again. Unlike coreutils, a carriage return is escaped too.
-std::string VerdictLine(const std::string& file, const std::string& verdict) {
-    if (NeedsEscaping(file) && file.find_first_of("\n\r") != std::string::npos) return "\\" + Escaped(file) + ": " + verdict + "\n";
-    return file + ": " + verdict + "\n";
+std::string VerdictLine(std::string_view file, std::string_view verdict) {
+    std::string line;
+    PutVerdictLine(file, verdict, [&line](std::string_view part) { line += part; });
+    return line;
 }
 
-std::string MessageName(const std::string& file) {
-    for (const char c : file)
-        if (IsControl(c)) return ShellQuoted(file);
-    return "\"" + file + "\"";
+void WriteVerdictLine(std::ostream& out, std::string_view file, std::string_view verdict) {
+    PutVerdictLine(file, verdict, [&out](std::string_view part) { out << part; });
+}
+
+std::string MessageName(std::string_view file) {
+    std::string name;
+    PutMessageName(file, [&name](std::string_view part) { name += part; });
+    return name;
+}
+
+void WriteMessageName(std::ostream& out, std::string_view file) {
+    PutMessageName(file, [&out](std::string_view part) { out << part; });
 }
 
 std::string MessageOf(const std::exception& error) {
@@ -122,6 +162,12 @@ std::string MessageOf(const std::exception& error) {
         return action + MessageName(inOut->Path()) + ": " + inOut->Reason();
     }
     return error.what();
+}
+
+std::string FailureText(std::string_view file, const std::exception& error) {
+    if (const auto* inOut = dynamic_cast<const EInOutError*>(&error); inOut && !inOut->Path().empty())
+        return MessageOf(error);
+    return "Unable to read file " + MessageName(file) + ": " + error.what();
 }
 
 const char* TagOf(TAlgorithm algorithm) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <exception>
+#include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "digest/Checksums.h"
 
@@ -20,13 +22,19 @@ std::string ComparisonLine(const std::string& tag, const std::string& file, cons
 // Outside Windows, a name holding a backslash, a line feed or a carriage return starts the line
 // with a backslash and has those characters escaped, as coreutils does; in a verdict only a name
 // holding a line end is escaped.
-std::string VerdictLine(const std::string& file, const std::string& verdict);
+std::string VerdictLine(std::string_view file, std::string_view verdict);
+// The same, written to `out` piece by piece: a name of any length is never copied.
+void WriteVerdictLine(std::ostream& out, std::string_view file, std::string_view verdict);
 
 // A file name for a message on a terminal: "NAME" in double quotes, or, when it holds control
 // characters that could drive the terminal, shell-quoted as coreutils does: 'no'$'\n''such'.
-std::string MessageName(const std::string& file);
+std::string MessageName(std::string_view file);
+void WriteMessageName(std::ostream& out, std::string_view file);
 // The text of a failure for standard error, its file named by MessageName.
 std::string MessageOf(const std::exception& error);
+// The same for a failure while `file` was opened or read, which names the file also when the
+// failure itself does not ("Unable to read file "FILE": REASON").
+std::string FailureText(std::string_view file, const std::exception& error);
 
 // The name of an algorithm as the tagged form writes it: "MD5", "SHA1", "SHA256".
 const char* TagOf(TAlgorithm algorithm);

@@ -9,6 +9,7 @@
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "platform/Processors.h"
+#include "platform/Terminal.h"
 
 namespace tessmoor {
 
@@ -42,16 +43,15 @@ bool Compared(const std::string& wanted, const TChecksums& sums, const std::stri
 
 int HashFiles(const TCliOptions& options, TConsole& console) {
     const TAlgorithmSet algorithms = AlgorithmsToPrint(options);
-    std::vector<TFileJob> jobs;
-    jobs.reserve(options.files.size());
-    for (const std::string& file : options.files) jobs.push_back({file, algorithms});
-
     int status = kSuccess;
-    TFilesAhead ahead(jobs, UsableProcessorCount() - 1);
-    for (std::size_t index = 0; index < jobs.size(); ++index) {
-        const std::string& file = jobs[index].file;
+    TFilesAhead ahead(UsableProcessorCount() - 1);
+    std::size_t added = 0;
+    for (std::size_t index = 0; index < options.files.size(); ++index) {
+        while (added < options.files.size() && ahead.HasRoom()) ahead.Add({options.files[added++], algorithms});
+        TTakenJob taken = ahead.Take(index);
+        const std::string& file = taken.job.file;
         try {
-            const TChecksums sums = ChecksumsOf(jobs, index, ahead, console);
+            const TChecksums sums = ChecksumsOf(taken, ahead, console);
             if (options.compareWith) {
                 if (!Compared(*options.compareWith, sums, file, console)) status = kNoMatch;
             } else {
@@ -60,19 +60,16 @@ int HashFiles(const TCliOptions& options, TConsole& console) {
         } catch (const EWriteError&) {
             throw;
         } catch (const std::bad_alloc&) {
-            console.Message("Out of memory while hashing " + MessageName(file));
-            status = kFailure;
+            console.OutOfMemory("hashing", file);
         } catch (const std::exception& error) {
-            console.Message(MessageOf(error));
+            console.Message(FailureText(file, error));
             status = kFailure;
         }
     }
     return status;
 }
 
-}  // namespace
-
-int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool showProgress) {
+int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool showProgress) {
     TCliOptions options;
     try {
         options = ParseOptions(arguments);
@@ -80,7 +77,11 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         err << "tessmoor-cli: " << error.what() << "\nTry 'tessmoor-cli --help' for more information.\n";
         return kFailure;
     }
-    TConsole console(out, err, showProgress);
+    // With --status nothing at all is shown but the exit status.
+    std::optional<TProgressTerminal> terminal;
+    if (showProgress && !(options.check && options.checking.status))
+        terminal = TProgressTerminal{StandardErrorColumns, StandardErrorTakesEscapes()};
+    TConsole console(out, err, terminal);
     try {
         int status = kSuccess;
         if (options.help)
@@ -94,7 +95,21 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         console.Flush();
         return status;
     } catch (const EWriteError& error) {
-        err << "tessmoor-cli: write error: " << error.what() << "\n";
+        err << "tessmoor-cli: write error: " << error.what() << "\n" << std::flush;
+        return kFailure;
+    } catch (const ERunEnded&) {
+        return kFailure;  // the results so far and the message are written
+    }
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool showProgress) {
+    try {
+        return Run(arguments, out, err, showProgress);
+    } catch (const std::bad_alloc&) {
+        // Where no part of the run could say what it was doing.
+        err << "tessmoor-cli: Out of memory\n" << std::flush;
         return kFailure;
     }
 }

@@ -6,6 +6,8 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -174,7 +176,10 @@ public:
     void Run(unsigned threadCount) {
         {
             TThreads helpers(*this);
-            for (unsigned i = 1; i < threadCount; ++i) helpers.Start();
+            // A thread the system will not give (a process limit, no memory for its stack) only
+            // means less speed: the work goes on with those started, down to this thread alone.
+            for (unsigned i = 1; i < threadCount && helpers.TryStart(); ++i) {
+            }
             Work(true);
         }
         ReportProgress();
@@ -201,8 +206,13 @@ private:
             pipeline_.Stop();
             for (std::thread& thread : threads_) thread.join();
         }
-        void Start() {
-            threads_.emplace_back([this] { pipeline_.Work(false); });
+        bool TryStart() {
+            try {
+                threads_.emplace_back([this] { pipeline_.Work(false); });
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
         }
 
     private:
@@ -414,10 +424,19 @@ TChecksums ComputeSourceChecksums(const TByteSource& source, std::optional<std::
     unsigned threads = std::min(options.threads, kMostThreads);
     if (threads == 0)
         threads = total && *total < kThreadedChecksumsFromSize ? 1 : std::min(UsableProcessorCount(), usefulThreads);
-    if (threads == 1 || options.algorithms.Empty())
-        HashInline(source, total, options, sums);
-    else
-        TPipeline(source, total, options, sums).Run(threads);
+    if (threads > 1 && !options.algorithms.Empty()) {
+        std::optional<TPipeline> pipeline;
+        try {
+            pipeline.emplace(source, total, options, sums);
+        } catch (const std::bad_alloc&) {
+            // No memory for the ring of chunks: one chunk on this thread needs a quarter of it.
+        }
+        if (pipeline) {
+            pipeline->Run(threads);
+            return sums.Finish();
+        }
+    }
+    HashInline(source, total, options, sums);
     return sums.Finish();
 }
 

@@ -60,7 +60,9 @@ struct TChecksumOptions {
     TProgress progress;                        // called between chunks, on the calling thread
     const std::atomic<bool>* cancel = nullptr; // checked between chunks
     // 0: one thread per usable processor, as far as that helps, and none of its own for a small
-    // file; 1: the calling thread alone; more: that many threads, for any size.
+    // file; 1: the calling thread alone; more: that many threads, for any size. Threads that the
+    // system does not give, and memory for their ring of chunks that is not there, only mean
+    // fewer threads, down to the calling thread alone.
     unsigned threads = 0;
 };
 

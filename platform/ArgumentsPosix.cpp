@@ -4,6 +4,4 @@ namespace tessmoor {
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv, argv + argc}; }
 
-void PrepareConsole() {}
-
 }  // namespace tessmoor

@@ -1,51 +1,27 @@
 #include "platform/Arguments.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <io.h>
 #include <stdexcept>
 #include <windows.h>
-#include <shellapi.h>
 
+#include "platform/CommandLineWindows.h"
 #include "platform/UnicodeWindows.h"
 
 namespace tessmoor {
 
-std::vector<std::string> ProgramArguments(int argc, char** argv) {
-    int count = 0;
-    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    if (wide == nullptr) return {argv, argv + argc};  // out of memory: the runtime's split is all there is
-
+std::vector<std::string> ProgramArguments(int, char**) {
     std::vector<std::string> arguments;
-    arguments.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        std::optional<std::string> argument = ExactUtf8FromWide(wide[i]);
-        if (!argument) {
-            ::LocalFree(wide);
-            throw std::runtime_error("Argument " + std::to_string(i) + " is not valid Unicode text");
+    const std::vector<TCommandLineArgument> split = SplitCommandLine(::GetCommandLineW());
+    for (std::size_t i = 0; i < split.size(); ++i) {
+        std::vector<std::wstring> expanded;
+        if (i > 0 && split[i].pattern) expanded = ExpandPattern(split[i].text);
+        if (expanded.empty()) expanded.push_back(split[i].text);
+        for (const std::wstring& text : expanded) {
+            std::optional<std::string> argument = ExactUtf8FromWide(text);
+            if (!argument) throw std::runtime_error("Argument " + std::to_string(i) + " is not valid Unicode text");
+            arguments.push_back(std::move(*argument));
         }
-        arguments.push_back(std::move(*argument));
     }
-    ::LocalFree(wide);
     return arguments;
-}
-
-namespace {
-
-UINT originalOutputCodePage = 0;
-
-void RestoreOutputCodePage() { ::SetConsoleOutputCP(originalOutputCodePage); }
-
-}  // namespace
-
-void PrepareConsole() {
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
-    // The code page belongs to the console window, which outlives the program: give it back.
-    originalOutputCodePage = ::GetConsoleOutputCP();
-    if (originalOutputCodePage != 0 && originalOutputCodePage != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8))
-        std::atexit(RestoreOutputCodePage);
 }
 
 }  // namespace tessmoor

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #endif
 
+#include "platform/StandardStreams.h"
+
 namespace tessmoor {
 
 namespace {
@@ -33,7 +35,8 @@ int CloseDescriptor(int descriptor) {
 
 }  // namespace
 
-TDescriptorOutput::TDescriptorOutput(int descriptor) : descriptor_(descriptor) {
+TDescriptorOutput::TDescriptorOutput(int descriptor)
+    : descriptor_(descriptor), missing_(descriptor == 1 && StandardStreamMissing(TStandardStream::Output)) {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
@@ -42,6 +45,11 @@ TDescriptorOutput::~TDescriptorOutput() { Drain(); }
 bool TDescriptorOutput::WriteAll(const char* bytes, std::size_t count) {
     if (Failed()) return false;
     written_ = written_ || count > 0;
+    // What stands in for a standard output that was closed must not take the results.
+    if (missing_ && count > 0) {
+        failure_ = std::strerror(EBADF);
+        return false;
+    }
     while (count > 0) {
         const long done = WriteSome(descriptor_, bytes, count);
         if (done < 0 && errno == EINTR) continue;

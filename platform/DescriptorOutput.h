@@ -10,7 +10,8 @@ namespace tessmoor {
 
 class TDescriptorOutput : public std::streambuf {
 public:
-    // Standard output is descriptor 1 on every system.
+    // Standard output is descriptor 1 on every system. When it was closed at the start
+    // (StandardStreamMissing), every write fails with "Bad file descriptor".
     explicit TDescriptorOutput(int descriptor = 1);
     TDescriptorOutput(const TDescriptorOutput&) = delete;
     TDescriptorOutput& operator=(const TDescriptorOutput&) = delete;
@@ -35,6 +36,7 @@ private:
     bool Drain();
 
     int descriptor_;
+    bool missing_;
     bool written_ = false;
     std::string failure_;
     std::array<char, 1 << 16> buffer_{};

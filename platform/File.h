@@ -48,6 +48,21 @@ private:
 // True for an open that failed because no file has that name.
 bool NamesNoFile(const EInOutError& error);
 
+// The error that opening `path` would throw because no entry has that name, made without
+// throwing it; nothing when the name is there now (or the system says something else of it).
+// For lists of many missing files, where a thrown exception costs more than the system's call.
+std::optional<EInOutError> MissingFileError(const std::string& path);
+
+// True for an open that failed because the process or the system had no descriptor (handle)
+// left; the same open can succeed once others are closed.
+bool LacksDescriptors(const EInOutError& error);
+
+// No system opens a longer path (Linux stops at 4096 bytes, Windows at 32767 UTF-16 units): a
+// name this long can be refused at once, without a copy of it.
+constexpr std::size_t kLongestPath = std::size_t{1} << 20;
+// The system's reason for a path that is too long, e.g. "File name too long".
+std::string PathTooLongReason();
+
 // True when the path names an existing entry that is not a folder. On POSIX it must be a
 // regular file (after following links): a FIFO or a device is not a file to hash.
 bool FileExists(const std::string& path);
@@ -94,7 +109,8 @@ public:
     // never blocks a read: one that would (/proc/kmsg) fails with the system's reason.
     explicit TInputFile(const std::string& path, TFileKinds kinds = TFileKinds::RegularOnly);
     // The process's standard input from where it stands, read as it comes; it has no stamp,
-    // whatever it is: the shell and other programs may share it.
+    // whatever it is: the shell and other programs may share it. Throws EInOutError when the
+    // program started without one (StandardStreamMissing).
     static TInputFile StandardInput();
 
     TInputFile(TInputFile&& other) noexcept;
@@ -107,6 +123,9 @@ public:
     // data has ended it stays ended (a terminal's end of input is not asked for twice).
     // Throws EInOutError with ReadErrorText.
     std::size_t Read(void* buffer, std::size_t size);
+    // The same, but it returns what the source has at once, waiting only while it has nothing:
+    // the lines a pipe delivers are taken as they come.
+    std::size_t ReadSome(void* buffer, std::size_t size);
     // The stamp now; nothing for a stream such as a pipe or standard input.
     std::optional<TFileStamp> Stamp() const;
     // The stamp taken when the file was opened, without asking the system again.

@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/StandardStreams.h"
+
 namespace tessmoor {
 
 namespace {
@@ -56,6 +58,18 @@ bool NamesNoFile(const EInOutError& error) {
     return error.Action() == TFileAction::Open && error.SystemCode() == ENOENT;
 }
 
+bool LacksDescriptors(const EInOutError& error) {
+    return error.Action() == TFileAction::Open && (error.SystemCode() == EMFILE || error.SystemCode() == ENFILE);
+}
+
+std::optional<EInOutError> MissingFileError(const std::string& path) {
+    struct stat info {};
+    if (HoldsNul(path) || ::stat(path.c_str(), &info) == 0 || errno != ENOENT) return std::nullopt;
+    return EInOutError(TFileAction::Open, path, SystemReason(ENOENT), ENOENT);
+}
+
+std::string PathTooLongReason() { return SystemReason(ENAMETOOLONG); }
+
 bool FileExists(const std::string& path) {
     struct stat info {};
     return !path.empty() && !HoldsNul(path) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -96,7 +110,11 @@ TInputFile::TInputFile(const std::string& path, TFileKinds kinds) : TInputFile(p
     }
 }
 
-TInputFile TInputFile::StandardInput() { return TInputFile("-", STDIN_FILENO, false); }
+// A descriptor 0 that was closed at the start now reads /dev/null, which is no one's input.
+TInputFile TInputFile::StandardInput() {
+    if (StandardStreamMissing(TStandardStream::Input)) throw EInOutError(TFileAction::Read, "-", SystemReason(EBADF), EBADF);
+    return TInputFile("-", STDIN_FILENO, false);
+}
 
 void TInputFile::Release() noexcept {
     if (ownsHandle_ && handle_ >= 0) ::close(static_cast<int>(handle_));
@@ -119,6 +137,20 @@ std::size_t TInputFile::Read(void* buffer, std::size_t size) {
         done += static_cast<std::size_t>(got);
     }
     return done;
+}
+
+std::size_t TInputFile::ReadSome(void* buffer, std::size_t size) {
+    while (!ended_ && size > 0) {
+        const ssize_t got = ::read(static_cast<int>(handle_), buffer, size);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int code = errno;
+            throw EInOutError(TFileAction::Read, path_, SystemReason(code), code);
+        }
+        if (got == 0) ended_ = true;
+        return static_cast<std::size_t>(got);
+    }
+    return 0;
 }
 
 std::optional<TFileStamp> TInputFile::Stamp() const {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <windows.h>
 
+#include "platform/StandardStreams.h"
 #include "platform/SystemPathWindows.h"
 #include "platform/UnicodeWindows.h"
 
@@ -71,6 +72,22 @@ bool NamesNoFile(const EInOutError& error) {
            (error.SystemCode() == ERROR_FILE_NOT_FOUND || error.SystemCode() == ERROR_PATH_NOT_FOUND);
 }
 
+bool LacksDescriptors(const EInOutError& error) {
+    return error.Action() == TFileAction::Open &&
+           (error.SystemCode() == ERROR_TOO_MANY_OPEN_FILES || error.SystemCode() == ERROR_NO_SYSTEM_RESOURCES);
+}
+
+std::optional<EInOutError> MissingFileError(const std::string& path) {
+    const std::optional<TSystemPath> systemPath = SystemPath(path);
+    if (!systemPath || systemPath->text.empty() || systemPath->reservedDevice) return std::nullopt;
+    if (::GetFileAttributesW(systemPath->text.c_str()) != INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    const DWORD code = ::GetLastError();
+    if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) return std::nullopt;
+    return EInOutError(TFileAction::Open, path, SystemReason(code), static_cast<int>(code));
+}
+
+std::string PathTooLongReason() { return SystemReason(ERROR_FILENAME_EXCED_RANGE); }
+
 bool FileExists(const std::string& path) {
     const std::optional<TSystemPath> systemPath = SystemPath(path);
     if (!systemPath || systemPath->text.empty() || systemPath->reservedDevice) return false;
@@ -121,6 +138,8 @@ TInputFile::TInputFile(const std::string& path, TFileKinds kinds) : TInputFile(p
 }
 
 TInputFile TInputFile::StandardInput() {
+    if (StandardStreamMissing(TStandardStream::Input))
+        throw EInOutError(TFileAction::Read, "-", SystemReason(ERROR_INVALID_HANDLE), ERROR_INVALID_HANDLE);
     return TInputFile("-", FromHandle(::GetStdHandle(STD_INPUT_HANDLE)), false);
 }
 
@@ -152,6 +171,24 @@ std::size_t TInputFile::Read(void* buffer, std::size_t size) {
         done += got;
     }
     return done;
+}
+
+std::size_t TInputFile::ReadSome(void* buffer, std::size_t size) {
+    while (!ended_ && size > 0) {
+        DWORD got = 0;
+        if (!::ReadFile(AsHandle(handle_), buffer, static_cast<DWORD>(std::min(size, kLargestRead)), &got, nullptr)) {
+            const DWORD code = ::GetLastError();
+            if (code == ERROR_BROKEN_PIPE) {
+                ended_ = true;
+                break;
+            }
+            throw EInOutError(TFileAction::Read, path_, SystemReason(code), static_cast<int>(code));
+        }
+        if (got > 0) return got;
+        // An empty write of a pipe's writer is no end while the writer is there (see Read).
+        if (!PipeHasWriter(AsHandle(handle_))) ended_ = true;
+    }
+    return 0;
 }
 
 std::optional<TFileStamp> TInputFile::Stamp() const {

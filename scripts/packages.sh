@@ -6,6 +6,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-wine)
 TEST_PACKAGES=(libgtest-dev libgmock-dev qemu-user clang libclang-rt-14-dev)
 # scripts/package-tests.sh: the Debian package, its desktop entry, AppStream data and manual pages.
 TEST_PACKAGES+=(dpkg-dev file desktop-file-utils appstream lintian man-db groff-base unzip)
+# tests/cli: the console program's progress line on a real terminal.
+TEST_PACKAGES+=(tmux)
 # tests/accessibility: the window read through the accessibility bus on an X server of its own.
 TEST_PACKAGES+=(xvfb xdotool dbus-daemon at-spi2-core python3-pyatspi)
 # scripts/windows-tests.sh: the Windows build under Wine, its windows on an X server of their own

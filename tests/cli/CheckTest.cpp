@@ -26,6 +26,9 @@ constexpr const char* kAbcMd5 = "900150983cd24fb0d6963f7d28e17f72";
 constexpr const char* kAbcSha1 = "a9993e364706816aba3e25717850c26c9cd0d89d";
 constexpr const char* kAbcSha256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
+// One line read on its own, by a parser that has seen no other.
+TListLine Parsed(std::string line) { return TListParser().Parse(line); }
+
 TEST(ChecksumList, ReadsEveryFormTheCommonToolsWrite) {
     const std::string upperSha1 = "A9993E364706816ABA3E25717850C26C9CD0D89D";
     const struct {
@@ -47,9 +50,20 @@ TEST(ChecksumList, ReadsEveryFormTheCommonToolsWrite) {
         {"SHA256 (abc.txt) = " + std::string(kAbcSha256), "abc.txt", TAlgorithm::SHA256, kAbcSha256},
         {"\\SHA256 (line\\nfeed) = " + std::string(kAbcSha256), "line\nfeed", TAlgorithm::SHA256, kAbcSha256},
         {"  SHA1 (indented) = " + std::string(kAbcSha1), "indented", TAlgorithm::SHA1, kAbcSha1},
+        // openssl dgst, and the spacings coreutils reads around the tag and "=".
+        {"MD5(abc.txt)= " + std::string(kAbcMd5), "abc.txt", TAlgorithm::MD5, kAbcMd5},
+        {"SHA256 (abc.txt)=" + std::string(kAbcSha256), "abc.txt", TAlgorithm::SHA256, kAbcSha256},
+        {"SHA1(abc.txt)\t=\t " + std::string(kAbcSha1), "abc.txt", TAlgorithm::SHA1, kAbcSha1},
+        // A name ends at a NUL byte, and so does a tagged checksum.
+        {std::string(kAbcMd5) + "  abc.txt" + std::string(1, '\0') + "more", "abc.txt", TAlgorithm::MD5, kAbcMd5},
+        {"SHA1 (abc.txt) = " + std::string(kAbcSha1) + std::string(1, '\0') + "x", "abc.txt", TAlgorithm::SHA1,
+         kAbcSha1},
+        // Two blanks and nothing after them: a one-blank line naming " ".
+        {std::string(kAbcMd5) + "  ", " ", TAlgorithm::MD5, kAbcMd5},
     };
     for (const auto& c : cases) {
-        const TListLine line = ParseListLine(c.line);
+        std::string text = c.line;
+        const TListLine line = TListParser().Parse(text);
         ASSERT_EQ(line.kind, TListLineKind::Checksum) << c.line;
         EXPECT_EQ(line.file, c.file) << c.line;
         EXPECT_EQ(line.algorithm, c.algorithm) << c.line;
@@ -59,11 +73,15 @@ TEST(ChecksumList, ReadsEveryFormTheCommonToolsWrite) {
 
 TEST(ChecksumList, SkipsBlankAndCommentLinesAndRefusesMalformedOnes) {
     for (const std::string line : {"", "   ", "\r", "# made by hand", "  # indented comment"})
-        EXPECT_EQ(ParseListLine(line).kind, TListLineKind::Skipped) << line;
+        EXPECT_EQ(Parsed(line).kind, TListLineKind::Skipped) << line;
     const std::string md5 = kAbcMd5;
     const std::string malformed[] = {
         md5,                                             // no name
-        md5 + "  ",                                      // empty name
+        md5 + " ",                                       // a blank and no name
+        md5 + std::string(1, '\0') + " abc.txt",         // a NUL after the checksum
+        "\\" + md5 + "  a" + std::string(1, '\0') + "b",   // a NUL in an escaped name
+        "MD5  (abc.txt) = " + md5,                       // two blanks before "("
+        "SHA1 (abc.txt) = " + std::string(kAbcSha1) + " ",  // a blank after the checksum
         md5 + "x  abc.txt",                              // not hexadecimal to the end
         md5.substr(0, 31) + "  abc.txt",                 // a length of no algorithm
         md5 + "0  abc.txt",                              // 33 digits
@@ -72,10 +90,9 @@ TEST(ChecksumList, SkipsBlankAndCommentLinesAndRefusesMalformedOnes) {
         "SHA512 (abc.txt) = " + md5,                     // unknown tag
         "\\" + md5 + "  bad\\escape",                    // unknown escape
         "\\" + md5 + "  ends\\",                         // escape cut off
-        "MD5(abc.txt) = " + md5,                         // no blank before the name
         "just some text",
     };
-    for (const std::string& line : malformed) EXPECT_EQ(ParseListLine(line).kind, TListLineKind::Malformed) << line;
+    for (const std::string& line : malformed) EXPECT_EQ(Parsed(line).kind, TListLineKind::Malformed) << line;
 }
 
 class CheckTest : public ::testing::Test {
@@ -96,6 +113,13 @@ protected:
 
     test::TTemporaryFolder folder_;
 };
+
+// ASCII text as UTF-16.
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+    std::string bytes;
+    for (const char c : ascii) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+}
 
 TEST_F(CheckTest, ListLevelFailuresExitWithOne) {
     const std::string abc = folder_.Write("abc.txt", "abc");
@@ -124,6 +148,11 @@ TEST_F(CheckTest, ListLevelFailuresExitWithOne) {
         {"status", {"--status", List("status", good + std::string(kAbcSha1).replace(0, 1, "0") + "  " + abc + "\n")}, 1,
          "", ""},
         {"a list per argument", {List("one", good), List("two", good)}, 0, abc + ": OK\n" + abc + ": OK\n", ""},
+        // Notepad's and PowerShell 5's UTF-8 starts with a byte order mark; PowerShell 5's ">"
+        // writes UTF-16, which is named rather than read as lines of nothing.
+        {"UTF-8 byte order mark", {List("bom", "\xEF\xBB\xBF" + good)}, 0, abc + ": OK\n", ""},
+        {"UTF-16 little-endian", {List("utf16le", "\xFF\xFE" + Utf16(good, false))}, 1, "", "UTF-16 little-endian"},
+        {"UTF-16 big-endian", {List("utf16be", "\xFE\xFF" + Utf16(good, true))}, 1, "", "UTF-16 big-endian"},
     };
     for (const auto& c : cases) {
         const TResult result = Check(c.arguments);
@@ -179,6 +208,128 @@ TEST_F(CheckTest, GivesCoreutilsVerdictsAndStatuses) {
         Shell(in + "{ md5sum -c md5sum.list; sha256sum -c sha256sum-tag.list; sha1sum -c sha1sum.list; } 2>/dev/null");
     EXPECT_EQ(ours.out, theirs.out);
     EXPECT_EQ(ours.status, 1);
+}
+
+// How many lines of a checker's standard error say that a line is improperly formatted.
+std::size_t MalformedWarnings(const std::string& err) {
+    std::size_t count = 0;
+    for (std::size_t at = err.find(": improperly formatted "); at != std::string::npos;
+         at = err.find(": improperly formatted ", at + 1))
+        ++count;
+    return count;
+}
+
+// Lists of SHA-256 lines, one or several per run, checked with -w by sha256sum and by this
+// program: the same verdicts, the same status and as many malformed lines. coreutils decides
+// between "CHECKSUM FILE" and "CHECKSUM  FILE" once per run, ends names at NUL bytes, and refuses
+// "-" in a list read from standard input.
+TEST_F(CheckTest, ReadsEveryLineByTheRulesOfCoreutils) {
+    for (const std::string name : {"a", "b", " b", "*b", "-x"}) folder_.Write(name, "abc");
+    const std::string h = kAbcSha256;
+    const std::string z(64, 'z');
+    const std::string nul(1, '\0');
+    const struct {
+        const char* name;
+        std::vector<std::string> lists;
+        bool fromStandardInput = false;
+    } cases[] = {
+        {"one blank decides", {h + " b\n" + h + "  b\n" + h + " *b\n"}},
+        {"two blanks decide", {h + "  b\n" + h + " b\n" + h + " *b\n"}},
+        {"a tab is the blank", {h + "\tb\n" + h + "  b\n"}},
+        {"a tab then the two-character form", {h + "\t b\n" + h + " b\n"}},
+        {"a bad checksum decides nothing", {z + " b\n" + h + "  b\n"}},
+        {"a bad escape decides", {"\\" + h + " b\\x\n" + h + "  b\n"}},
+        {"two blanks and nothing after", {h + "  \n" + h + " b\n"}},
+        {"one blank and nothing after", {h + " \n" + h + "  b\n"}},
+        {"the decision holds across lists", {h + " b\n", h + "  b\n"}},
+        {"the other decision across lists", {h + "  b\n", h + " b\n"}},
+        {"NUL after the checksum", {h + nul + "b\n" + h + nul + " b\n" + h + "  b\n"}},
+        {"NUL in names", {h + "  a" + nul + "zz\nSHA256 (a" + nul + "zz) = " + h + "\n" + h + " " + nul + "b\n"}},
+        {"NUL in escaped names", {"\\" + h + "  a" + nul + "zz\n\\SHA256 (a" + nul + "zz) = " + h + "\n"}},
+        {"NUL around tagged checksums", {"SHA256 (a) = " + h + nul + "zz\nSHA256 (a) =" + nul + h + "\n"}},
+        {"tags with any spacing",
+         {"SHA256(a)= " + h + "\nSHA256 (a)=" + h + "\nSHA256 (a)\t=\t" + h + "\nSHA256(b) =  " + h +
+          "\nSHA256  (a) = " + h + "\nSHA256 (a) = " + h + " \nSHA256 (a) " + h + "\n"}},
+        {"names up to the last parenthesis", {"SHA256 () = " + h + "\nSHA256 (a)) = " + h + "\nSHA256 (a\\)b) = " + h + "\n"}},
+        {"escapes", {"\\" + h + "  \\\\ b\n  \\" + h + "  a\n\\ " + h + "  a\n"}},
+        {"leading blanks, capitals, carriage returns",
+         {" \t" + h + "  a\n" + std::string(h).replace(0, 10, "BA7816BF8F") + "  a\r\n\r\n#x\r\n" + h + "  -x\n"}},
+        {"dash from a list file", {h + "  a\n" + h + "  -\n"}},
+        {"dash from standard input", {h + "  a\n" + h + "  -\nSHA256 (-) = " + h + "\n" + h + " -\n" + h + "  b\n"}, true},
+    };
+    const std::string in = "cd " + Quoted(folder_.Path().string()) + " && ";
+    const std::string cli = Quoted(TESSMOOR_CLI);
+    for (const auto& c : cases) {
+        std::string arguments;
+        for (std::size_t i = 0; i < c.lists.size(); ++i) {
+            const std::string list = "list" + std::to_string(i);
+            folder_.Write(list, c.lists[i]);
+            arguments += c.fromStandardInput ? " < " + list : " " + list;
+        }
+        const std::string check = " -c -w" + arguments + " 2>err";
+        const TShellResult theirs = Shell(in + "sha256sum" + check);
+        const std::size_t theirWarnings = MalformedWarnings(Shell(in + "cat err").out);
+        const TShellResult ours = Shell(in + cli + check);
+        EXPECT_EQ(ours.out, theirs.out) << c.name;
+        EXPECT_EQ(ours.status, theirs.status) << c.name;
+        EXPECT_EQ(MalformedWarnings(Shell(in + "cat err").out), theirWarnings) << c.name;
+    }
+}
+
+// Of --quiet, --status and --warn the last one given decides, as in coreutils, where each one
+// sets all three: the verdicts on standard output, the status and how many warnings there are.
+TEST_F(CheckTest, TheLastOfQuietStatusAndWarnDecides) {
+    folder_.Write("good", "good");
+    folder_.Write("changed", "changed");
+    const std::string in = "cd " + Quoted(folder_.Path().string()) + " && ";
+    ASSERT_EQ(Shell(in + "sha256sum good changed > list && echo malformed >> list && echo changed > changed && "
+                         "sha256sum good | sed s/good/missing/ >> list").status, 0);
+    const std::string cli = Quoted(TESSMOOR_CLI);
+    for (const std::string options : {"--status -w", "-w --status", "--quiet -w", "-w --quiet", "--status --quiet",
+                                      "--quiet --status", "--quiet --strict -w", "-w --ignore-missing --status"}) {
+        const TShellResult theirs = Shell(in + "sha256sum -c " + options + " list 2>/dev/null");
+        const TShellResult ours = Shell(in + cli + " -c " + options + " list 2>/dev/null");
+        EXPECT_EQ(ours.out, theirs.out) << options;
+        EXPECT_EQ(ours.status, theirs.status) << options;
+        EXPECT_EQ(MalformedWarnings(Shell(in + cli + " -c " + options + " list 2>&1 >/dev/null").out),
+                  MalformedWarnings(Shell(in + "sha256sum -c " + options + " list 2>&1 >/dev/null").out))
+            << options;
+    }
+}
+
+// A list much longer than the window of files hashed ahead: present, missing, changed and
+// repeated files (near and far apart), malformed and blank lines, in coreutils' order.
+TEST_F(CheckTest, ALongListGivesCoreutilsVerdictsInOrder) {
+    const std::string in = "cd " + Quoted(folder_.Path().string()) + " && ";
+    for (int i = 0; i < 40; ++i) folder_.Write("f" + std::to_string(i), std::string(static_cast<std::size_t>(i * 37), 'x'));
+    ASSERT_EQ(Shell(in + "sha256sum f* > sums && sed 's/  f/  gone/' sums > missing && echo changed > f7").status, 0);
+    std::string list;
+    for (int round = 0; round < 40; ++round)
+        list += "cat sums; sed -n " + std::to_string(round % 7 + 1) + "p missing; echo; echo 'not a line';"
+                "sed -n " + std::to_string(round % 40 + 1) + "p sums;";
+    ASSERT_EQ(Shell(in + "{ " + list + " } > long.list").status, 0);
+    const std::string cli = Quoted(TESSMOOR_CLI);
+    for (const std::string options : {"", " --quiet", " --ignore-missing"}) {
+        const TShellResult theirs = Shell(in + "sha256sum -c" + options + " long.list 2>/dev/null");
+        const TShellResult ours = Shell(in + cli + " -c" + options + " long.list 2>/dev/null");
+        EXPECT_EQ(ours.out, theirs.out) << options;
+        EXPECT_EQ(ours.status, theirs.status) << options;
+        // The same again through a pipe, read as the lines come.
+        EXPECT_EQ(Shell(in + "cat long.list | " + cli + " -c" + options + " 2>/dev/null").out, theirs.out) << options;
+    }
+}
+
+// A list from a pipe whose writer pauses, as `tail -f SUMS | tessmoor-cli -c` gives it: each
+// verdict comes as its line does, not when the list ends.
+TEST_F(CheckTest, VerdictsComeAsTheLinesDo) {
+    folder_.Write("a", "abc");
+    folder_.Write("b", "abc");
+    const std::string script = "cd " + Quoted(folder_.Path().string()) + "; coproc CHECK { " + Quoted(TESSMOOR_CLI) +
+                               " -c; }; printf '%s  a\\n' " + kAbcSha256 + " >&${CHECK[1]}; "
+                               "read -t 20 -r first <&${CHECK[0]} || first=nothing; "
+                               "printf '%s  b\\n' " + kAbcSha256 + " >&${CHECK[1]}; exec {CHECK[1]}>&-; "
+                               "read -t 20 -r second <&${CHECK[0]}; wait; echo \"$first|$second\"";
+    EXPECT_EQ(Shell("bash -c " + Quoted(script)).out, "a: OK|b: OK\n");
 }
 
 // A pipe can be read only once: lines of two algorithms for one file verify only if it is hashed

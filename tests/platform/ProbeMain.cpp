@@ -5,6 +5,7 @@
 
 #include "platform/Arguments.h"
 #include "platform/File.h"
+#include "platform/Terminal.h"
 
 int main(int argc, char** argv) {
     tessmoor::PrepareConsole();

@@ -44,9 +44,19 @@ std::wstring QuotedArgument(const std::wstring& argument) {
 }  // namespace
 
 TProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    std::string line;
+    for (const std::string& argument : arguments) {
+        if (!line.empty()) line += ' ';
+        line += Utf8FromPath(QuotedArgument(Wide(argument)));
+    }
+    return RunProgramWithCommandLine(program, line);
+}
+
+TProgramResult RunProgramWithCommandLine(const std::string& program, const std::string& arguments,
+                                         bool withStandardInput) {
     const std::wstring programPath = Wide(program);
-    std::wstring commandLine = L"\"" + programPath + L"\"";  // the program name takes no escapes
-    for (const std::string& argument : arguments) commandLine += L" " + QuotedArgument(Wide(argument));
+    // The program name takes no escapes.
+    std::wstring commandLine = L"\"" + programPath + L"\"" + (arguments.empty() ? L"" : L" " + Wide(arguments));
 
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE readEnd = nullptr;
@@ -57,7 +67,7 @@ TProgramResult RunProgram(const std::string& program, const std::vector<std::str
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdInput = withStandardInput ? ::GetStdHandle(STD_INPUT_HANDLE) : nullptr;
     startup.hStdOutput = writeEnd;
     startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};

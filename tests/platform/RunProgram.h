@@ -16,4 +16,11 @@ struct TProgramResult {
 // program cannot be started.
 TProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments);
 
+#ifdef _WIN32
+// The same with the arguments written as they would be typed in cmd, quotes and all; started
+// without a standard input handle when not `withStandardInput`.
+TProgramResult RunProgramWithCommandLine(const std::string& program, const std::string& arguments,
+                                         bool withStandardInput = true);
+#endif
+
 }  // namespace tessmoor::test

@@ -1,0 +1,20 @@
+// How many terminal columns UTF-8 text takes, for lines that must keep to one row.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace tessmoor {
+
+// Columns of `text` on a terminal: two for East Asian wide and full-width characters and
+// emoji, none for combining marks and zero-width characters, one for any other character and
+// for each byte that is not UTF-8 (shown as a replacement character). Where a terminal may
+// differ, the count is the larger one, so that text measured here never takes more room.
+std::size_t DisplayWidth(std::string_view text);
+
+// The longest start of `text` that takes at most `columns` columns, cut between characters.
+std::string_view LeadingColumns(std::string_view text, std::size_t columns);
+// The longest end of `text` that takes at most `columns` columns, cut between characters.
+std::string_view TrailingColumns(std::string_view text, std::size_t columns);
+
+}  // namespace tessmoor
