@@ -9,9 +9,11 @@
 #include "app/Dialogs.h"
 #include "app/InterfaceTexts.h"
 #include "app/MainUnit.h"
+#include "app/QtPaths.h"
 
 int main(int argc, char* argv[]) {
     using namespace tessmoor;
+    KeepQtLookupsOutOfProgramFolder();
     KeepSettingsOffDisk();
     TApplication application(argc, argv);
     // Lets Wayland desktops match the window with its menu entry.
