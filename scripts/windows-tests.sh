@@ -119,7 +119,7 @@ unzip -q "$zip" Tessmoor.exe tessmoor-cli.exe -d "$shipped"
 python3 scripts/pe-check.py hardening "$shipped/Tessmoor.exe" "$shipped/tessmoor-cli.exe" ||
   fail "the programs in the ZIP lack protections"
 for program in "$build/app/Tessmoor.exe" "$build/cli/tessmoor-cli.exe"; do
-  x86_64-w64-mingw32-nm "$program" | grep -qE ' T __[a-z]+_chk$' ||
+  x86_64-w64-mingw32-nm "$program" | grep -E ' T __[a-z]+_chk$' >/dev/null ||
     fail "$program calls no checked function: built without _FORTIFY_SOURCE"
 done
 scripts/windows-zip-run.sh "$zip"
