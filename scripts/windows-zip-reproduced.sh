@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Checks that the portable ZIP is reproducible: builds it once more with scripts/windows-zip.sh
-# from a copy of the sources at another path, whose files carry other modification times, and
-# compares the two byte for byte. Names each file of the ZIP that differs.
+# from a copy of the sources at another path, whose files carry other modification times
+# (scripts/copy-sources.sh), and compares the two byte for byte. Names each file of the ZIP that
+# differs, and fails too when the programs carry a time stamp.
 #   windows-zip-reproduced.sh ZIP
-# The copy holds the files that git tracks, as they are in the work tree (changes not yet
-# committed included), or, outside a clone, every file but build/; only the two programs are
-# built there. SOURCE_DATE_EPOCH is the same for both builds (scripts/source-date-epoch.sh).
+# Only the two programs are built in the copy. SOURCE_DATE_EPOCH is the same for both builds
+# (scripts/source-date-epoch.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 zip=$(realpath "$1")
@@ -19,14 +19,7 @@ fail() {
 copy=$(mktemp -d)
 trap 'rm -rf "$copy"' EXIT
 sources=$copy/elsewhere/tessmoor
-mkdir -p "$sources"
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git ls-files -z | while IFS= read -r -d '' path; do [ -e "$path" ] && printf '%s\0' "$path"; done |
-    tar --null --files-from=- -cf - | tar -xf - -C "$sources"
-else
-  tar --exclude=./build --exclude=./.git -cf - . | tar -xf - -C "$sources"
-fi
-find "$sources" -exec touch -h -d '2001-02-03 04:05:06' {} +
+scripts/copy-sources.sh "$sources"
 
 log=$copy/build.log
 second=$("$sources/scripts/windows-zip.sh" 2>"$log") || { cat "$log" >&2; fail "the second build made no ZIP"; }
