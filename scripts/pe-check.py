@@ -80,40 +80,32 @@ class Program:
         end = self.data.find(b"\0", start)
         return self.data[start:end].decode("latin-1") if end > start else None
 
-    def section(self, name):
-        return next((s for s in self.sections if s[0] == name), None)
-
-    def static_imports(self):
-        names = []
+    def import_descriptors(self):
+        """(DLL name, file offset of its name table) for each static import."""
         rva, _ = self.directories[DIRECTORY_IMPORT]
         at = self.offset(rva) if rva else None
         while at is not None:
             lookup, _, _, name, first_thunk = struct.unpack_from("<IIIII", self.data, at)
             if not (lookup or name or first_thunk):
-                break
-            names.append(self.text(name))
+                return
+            yield self.text(name), self.offset(lookup or first_thunk)
             at += 20
-        return names
+
+    def static_imports(self):
+        return [dll for dll, _ in self.import_descriptors()]
 
     def first_named_imports(self):
         """(DLL, the first function imported from it by name) for each static import."""
         result = []
-        rva, _ = self.directories[DIRECTORY_IMPORT]
-        at = self.offset(rva) if rva else None
-        while at is not None:
-            lookup, _, _, name, first_thunk = struct.unpack_from("<IIIII", self.data, at)
-            if not (lookup or name or first_thunk):
-                break
-            entry = self.offset(lookup or first_thunk)
+        for dll, entry in self.import_descriptors():
             while entry is not None:
                 value = struct.unpack_from("<Q", self.data, entry)[0]
                 if value == 0:
                     break
                 if not value >> 63:  # by name: the RVA of a hint and the name
-                    result.append((self.text(name), self.text(value + 2)))
+                    result.append((dll, self.text(value + 2)))
                     break
                 entry += 8
-            at += 20
         return result
 
     def delay_imports(self):
@@ -121,7 +113,7 @@ class Program:
         # the name, the module handle, the address table and the name table) are found where
         # they lie, in any section.
         names = []
-        for _, address, _, raw_offset, raw_size in self.sections:
+        for _, _, _, raw_offset, raw_size in self.sections:
             for at in range(raw_offset, raw_offset + raw_size - 32, 4):
                 attributes, name, handle, table, lookup = struct.unpack_from("<IIIII", self.data, at)
                 if attributes != 1 or not all(self.offset(r) is not None for r in (name, table, lookup)):
