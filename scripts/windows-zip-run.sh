@@ -61,10 +61,10 @@ for dll in "${planted[@]}"; do
   cp "$place/planted.dll" "$downloads/$dll"
 done
 
-# Wine has no KnownDLLs: told to prefer a DLL beside the program, it would take it also where its
-# own DLLs import that name, where Windows loads the system's copy for the KnownDLLs. Those names
-# are those that Wine loads for a program that imports just the KnownDLLs that these import; Wine
-# keeps its own DLL for them, and prefers the planted one for every other name.
+# Wine has no KnownDLLs: told to prefer a planted DLL, it takes it also where its own DLLs import
+# the name, where Windows uses the system's copy. A reference program that imports just the
+# KnownDLLs that the programs import shows which names those are: Wine keeps its own DLL for
+# them, and prefers the planted one for every other name.
 mkdir "$place/reference"
 libraries=$(python3 "$scripts/pe-check.py" reference "$place/reference/reference.c" "${programs[@]}")
 # shellcheck disable=SC2086  # one -l option each
@@ -77,7 +77,7 @@ mapfile -t wine_own < <(grep "^$reference_pid:" "$place/reference.trace" |
 overrides=()
 searched=()
 for dll in "${planted[@]}"; do
-  if printf '%s\n' "${wine_own[@]}" | grep -qixF "$dll"; then
+  if [[ " ${wine_own[*]} " == *" ${dll,,} "* ]]; then
     say "planted $dll, which Wine loads for its own DLLs at every start: Wine keeps its own for it"
   else
     overrides+=("${dll%.*}")
