@@ -9,10 +9,12 @@
 #include "app/Dialogs.h"
 #include "app/InterfaceTexts.h"
 #include "app/MainUnit.h"
+#include "app/QtPaths.h"
 #include "platform/Arguments.h"
 
 int main(int argc, char* argv[]) {
     using namespace tessmoor;
+    KeepQtLookupsOutOfProgramFolder();
     KeepSettingsOffDisk();
     TQtCommandLine qtCommandLine(argc > 0 ? argv[0] : nullptr);
     TApplication application(qtCommandLine.Count(), qtCommandLine.Values());

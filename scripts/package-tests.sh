@@ -6,6 +6,9 @@
 # and checks that nothing of it is left. Then, where MinGW-w64 is installed, packs the Windows
 # portable ZIP of the cross build and checks its content.
 #
+# The package is built a second time from a copy of the sources at another path, with other file
+# times, and must be the same, byte for byte: SOURCE_DATE_EPOCH is the time of the last commit.
+#
 # Installs nothing but the package under test: the tools come from scripts/packages.sh
 # (BUILD_PACKAGES and TEST_PACKAGES). Needs root for dpkg, or sudo.
 set -euo pipefail
@@ -13,6 +16,8 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=$root/build/package
 started=$SECONDS
+SOURCE_DATE_EPOCH=$(scripts/source-date-epoch.sh)
+export SOURCE_DATE_EPOCH
 
 fail() {
   echo "package-tests: FAILED: $*" >&2
@@ -59,10 +64,13 @@ cleanup() {
 trap cleanup EXIT
 
 # --- Build and install into a staging folder --------------------------------------------------
+release_tree() {  # release_tree SOURCES BUILD: configures and builds what the package holds
+  quietly cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -DTESSMOOR_TESTS=OFF
+  quietly cmake --build "$2" -j2
+}
 step "building a Release tree in build/package"
-quietly cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DTESSMOOR_TESTS=OFF
-quietly cmake --build "$build" -j2
+release_tree . "$build"
 staging=$scratch/staging
 quietly env DESTDIR="$staging" cmake --install "$build"
 
@@ -111,6 +119,22 @@ debs=("$build"/tessmoor_*.deb)
 [ -f "${debs[0]}" ] && [ ${#debs[@]} -eq 1 ] || fail "cpack made no single .deb"
 deb=${debs[0]}
 dpkg-deb --field "$deb" Depends | grep -q libqt6widgets6 || fail "the package does not depend on Qt's widgets"
+
+step "building the Debian package a second time, from a copy of the sources elsewhere"
+elsewhere=$scratch/elsewhere/tessmoor
+scripts/copy-sources.sh "$elsewhere"
+release_tree "$elsewhere" "$elsewhere/build/package"
+quietly cpack -G DEB -B "$elsewhere/build/package" --config "$elsewhere/build/package/CPackConfig.cmake"
+second=$(ls "$elsewhere"/build/package/tessmoor_*.deb)
+if ! cmp -s "$deb" "$second"; then
+  diff <(dpkg-deb -c "$deb") <(dpkg-deb -c "$second") >&2 || true
+  for member in debian-binary control.tar.gz data.tar.gz; do
+    cmp -s <(ar p "$deb" "$member") <(ar p "$second" "$member") || echo "package-tests: $member differs" >&2
+  done
+  fail "the package built again at $elsewhere from files dated 2001 differs"
+fi
+echo "package-tests: built again at another path from files dated 2001: the same bytes, SHA-256 $(sha256sum <"$deb" | cut -d' ' -f1)"
+rm -rf "$scratch/elsewhere"
 
 step "lintian"
 # lintian warns when run as root; its tags are what counts, errors fail.
@@ -206,4 +230,4 @@ else
   echo "package-tests: no MinGW-w64 cross compiler: the Windows ZIP was not packed (scripts/windows-tests.sh installs it)"
 fi
 
-echo "package-tests: PASSED: install layout, desktop entry, AppStream data, manual pages, lintian, install, start, removal ($((SECONDS - started)) s)"
+echo "package-tests: PASSED: install layout, desktop entry, AppStream data, manual pages, reproducible package, lintian, install, start, removal ($((SECONDS - started)) s)"

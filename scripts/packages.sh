@@ -11,8 +11,9 @@ TEST_PACKAGES+=(tmux)
 # tests/accessibility: the window read through the accessibility bus on an X server of its own.
 TEST_PACKAGES+=(xvfb xdotool dbus-daemon at-spi2-core python3-pyatspi)
 # scripts/windows-tests.sh: the Windows build under Wine, its windows on an X server of their own
-# with Wine's Tahoma, and the portable ZIP read through the clipboard.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wine xdotool xclip unzip)
+# with Wine's Tahoma, and the portable ZIP read through the clipboard; python3 packs the ZIP and
+# reads the programs' headers and Wine's traces.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wine xdotool xclip unzip python3)
 # scripts/qt-windows.sh without the prebuilt archive: Qt for Windows from Debian's qt6-base source,
 # with the installed Qt as host tools.
 QT_WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
