@@ -75,6 +75,18 @@ TListLine Tagged(std::span<char> rest, TAlgorithm algorithm, bool escaped, bool 
     return Entry(*name, algorithm, checksum, fromStandardInput);
 }
 
+// coreutils' tags, and "SHA2-256", which OpenSSL 3's dgst writes for SHA-256.
+struct TTag {
+    std::string_view tag;
+    TAlgorithm algorithm;
+};
+constexpr TTag kTags[] = {
+    {"MD5", TAlgorithm::MD5},
+    {"SHA1", TAlgorithm::SHA1},
+    {"SHA256", TAlgorithm::SHA256},
+    {"SHA2-256", TAlgorithm::SHA256},
+};
+
 bool IsSkipped(std::string_view line) {
     if (line.empty() || line.front() == '#') return true;
     // Beyond coreutils, which counts them as malformed: blank lines and indented comments.
@@ -97,8 +109,7 @@ TListLine TListParser::Parse(std::span<char> line, bool fromStandardInput) {
     const bool escaped = line[at] == '\\';
     if (escaped) ++at;
     const std::string_view text(line.data() + at, line.size() - at);
-    for (const TAlgorithm algorithm : {TAlgorithm::MD5, TAlgorithm::SHA1, TAlgorithm::SHA256}) {
-        const std::string_view tag = TagOf(algorithm);
+    for (const auto& [tag, algorithm] : kTags) {
         if (!text.starts_with(tag)) continue;
         std::size_t open = tag.size();
         if (open < text.size() && text[open] == ' ') ++open;

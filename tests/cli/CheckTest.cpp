@@ -54,6 +54,7 @@ TEST(ChecksumList, ReadsEveryFormTheCommonToolsWrite) {
         {"MD5(abc.txt)= " + std::string(kAbcMd5), "abc.txt", TAlgorithm::MD5, kAbcMd5},
         {"SHA256 (abc.txt)=" + std::string(kAbcSha256), "abc.txt", TAlgorithm::SHA256, kAbcSha256},
         {"SHA1(abc.txt)\t=\t " + std::string(kAbcSha1), "abc.txt", TAlgorithm::SHA1, kAbcSha1},
+        {"SHA2-256(abc.txt)= " + std::string(kAbcSha256), "abc.txt", TAlgorithm::SHA256, kAbcSha256},
         // A name ends at a NUL byte, and so does a tagged checksum.
         {std::string(kAbcMd5) + "  abc.txt" + std::string(1, '\0') + "more", "abc.txt", TAlgorithm::MD5, kAbcMd5},
         {"SHA1 (abc.txt) = " + std::string(kAbcSha1) + std::string(1, '\0') + "x", "abc.txt", TAlgorithm::SHA1,
