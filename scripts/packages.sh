@@ -16,6 +16,6 @@ TEST_PACKAGES+=(xvfb xdotool dbus-daemon at-spi2-core python3-pyatspi)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wine xdotool xclip unzip python3)
 # scripts/qt-windows.sh without the prebuilt archive: Qt for Windows from Debian's qt6-base source,
 # with the installed Qt as host tools.
-QT_WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
+QT_WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools python3
                            patch xz-utils)
 BENCH_PACKAGES=(hyperfine rhash openssl coreutils libbenchmark-dev xvfb)

@@ -10,6 +10,9 @@
   pe-check.py hardening PROGRAM...           fails unless each has the loader's and the
                                              compiler's protections
   pe-check.py time-stamp PROGRAM...          fails unless each has no time stamp in its header
+  pe-check.py build-paths PROGRAM...         fails if a path of a build machine is in one:
+                                             Qt's prefix other than the resources' (":/qt"),
+                                             or an absolute path of a source file
 
 Windows takes the KnownDLLs from its own copies and resolves API sets (api-ms-win-*) from its
 schema, without a search; for any other DLL the default search starts in the program's folder. A
@@ -38,6 +41,12 @@ DLL_CHARACTERISTICS = {
 }
 DIRECTORY_IMPORT, DIRECTORY_BASERELOC = 1, 5
 STACK_PROTECTOR_MESSAGE = b"*** stack smashing detected ***"
+QT_PREFIX = re.compile(rb"qt_prfxpath=([^\0]*)\0")
+QT_RESOURCE_PREFIX = b":/qt"
+# A NUL-terminated string that names a source file by an absolute path (__FILE__ of a build that
+# kept its folders), POSIX or Windows.
+SOURCE_FILE_PATH = re.compile(rb"(?<![\x21-\x7e])(?:/|[A-Za-z]:[\\/])[\x20-\x7e]*?"
+                              rb"\.(?:c|cc|cpp|cxx|h|hpp|inl)\0")
 
 
 class Program:
@@ -221,6 +230,23 @@ def command_hardening(paths):
     return 1 if failed else 0
 
 
+def command_build_paths(paths):
+    failed = False
+    for path in paths:
+        data = Program(path).data
+        problems = [f"Qt's prefix is {m.group(1).decode(errors='replace')!r}, not the resources'"
+                    for m in QT_PREFIX.finditer(data) if m.group(1) != QT_RESOURCE_PREFIX]
+        problems += [f"the path {m.group()[:-1].decode()} is in it"
+                     for m in SOURCE_FILE_PATH.finditer(data)]
+        if problems:
+            failed = True
+            for problem in problems:
+                print(f"pe-check: FAILED: {path}: {problem}", file=sys.stderr)
+        else:
+            print(f"pe-check: {path}: no path of a build machine")
+    return 1 if failed else 0
+
+
 def command_time_stamp(paths):
     failed = False
     for path in paths:
@@ -237,7 +263,8 @@ def command_time_stamp(paths):
 def main(argv):
     commands = {"imports": command_imports, "plantable": command_plantable,
                 "searched-imports": command_searched_imports, "reference": command_reference,
-                "hardening": command_hardening, "time-stamp": command_time_stamp}
+                "hardening": command_hardening, "time-stamp": command_time_stamp,
+                "build-paths": command_build_paths}
     if len(argv) < 3 or argv[1] not in commands:
         print(__doc__, file=sys.stderr)
         return 2

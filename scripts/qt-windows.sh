@@ -7,7 +7,9 @@
 # found (TESSMOOR_QT_WINDOWS_ARCHIVE_DIR, else ../shared/qt-windows beside the clone) and its
 # SHA-256 matches the one in scripts/qt-windows/; otherwise Qt is built from Debian's source
 # package with the recipe in scripts/qt-windows/, which takes about an hour on two cores.
-# Nothing outside the cache changes: apt-get source runs with a private sources folder.
+# Nothing outside the cache changes: apt-get source runs with a private sources folder. The paths
+# of the machine that built Qt are taken out of its libraries (qt-windows/scrub-build-paths.py),
+# so that none of them reaches a program.
 # Messages go to standard error; the only line on standard output is the prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,11 +19,14 @@ archive_dir=${TESSMOOR_QT_WINDOWS_ARCHIVE_DIR:-$PWD/../shared/qt-windows}
 cache=${TESSMOOR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tessmoor}
 prefix=$cache/qt-6.4.2-windows-x64
 expected=$(cut -d' ' -f1 "$recipe/$archive_name.sha256")
+# Where the archive's Qt was built: its messages name its source files there.
+archive_source_root=/tmp/qtwin/qtbase-everywhere-src-6.4.2
 stamp=$prefix/.tessmoor-ready  # written last: a prefix without it is incomplete
+ready_mark="build paths taken out"
 
 say() { echo "qt-windows: $*" >&2; }
 
-if [ -f "$stamp" ]; then
+if [ -f "$stamp" ] && grep -qF "$ready_mark" "$stamp"; then
   say "ready in $prefix ($(cat "$stamp"))"
   echo "$prefix"
   exit 0
@@ -41,7 +46,8 @@ from_archive() {
   fi
   say "unpacking $archive (SHA-256 matches)"
   tar -xJf "$archive" -C "$staging"
-  echo "archive $expected" >"$staging/.tessmoor-ready"
+  python3 "$recipe/scrub-build-paths.py" "$staging" "$archive_source_root"
+  echo "archive $expected, $ready_mark" >"$staging/.tessmoor-ready"
 }
 
 from_source() {
@@ -78,7 +84,8 @@ from_source() {
   done
   patch -d "$source" -p1 --quiet <"$recipe/qtbase-6.4.2-windows-static.patch"
   "$recipe/build-qt.sh" "$source" "$work/build" "$staging" >&2
-  echo "built from $(basename "$work"/qt6-base_*.dsc .dsc)" >"$staging/.tessmoor-ready"
+  python3 "$recipe/scrub-build-paths.py" "$staging" "$source"
+  echo "built from $(basename "$work"/qt6-base_*.dsc .dsc), $ready_mark" >"$staging/.tessmoor-ready"
 }
 
 from_archive || from_source

@@ -3,10 +3,11 @@
 # the static Qt for Windows of scripts/qt-windows.sh, runs the tests under Wine (the window's on
 # Wine's real `windows` platform on a private Xvfb display, with Wine's Tahoma as on Windows),
 # checks that tessmoor-cli.exe prints the same checksums as the Linux build, and checks the
-# portable ZIP of scripts/windows-zip.sh: the protections of its programs, a run from an unusual
-# folder with planted DLLs (scripts/windows-zip-run.sh), and a second build elsewhere that must
-# give the same bytes (scripts/windows-zip-reproduced.sh). Fails with the reason when any of it
-# cannot be made ready; nothing is skipped.
+# portable ZIP of scripts/windows-zip.sh: the protections of its programs and that they hold no
+# path of a build machine, a run from an unusual folder with planted DLLs
+# (scripts/windows-zip-run.sh), and a second build elsewhere that must give the same bytes
+# (scripts/windows-zip-reproduced.sh). Fails with the reason when any of it cannot be made ready;
+# nothing is skipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -111,13 +112,16 @@ start=$SECONDS
 zip_log=$(mktemp)
 zip=$(scripts/windows-zip.sh 2>"$zip_log") || { cat "$zip_log" >&2; fail "scripts/windows-zip.sh made no ZIP"; }
 rm -f "$zip_log"
-# The programs as shipped: the protections that the loader reads in their headers, and the checked
-# string and memory functions of _FORTIFY_SOURCE, which the build's unstripped programs name.
+# The programs as shipped: the protections that the loader reads in their headers, no path of the
+# machines that built them or Qt, and the checked string and memory functions of _FORTIFY_SOURCE,
+# which the build's unstripped programs name.
 shipped=$(mktemp -d)
 trap 'rm -rf "$samples" "$shipped"; cleanup' EXIT
 unzip -q "$zip" Tessmoor.exe tessmoor-cli.exe -d "$shipped"
 python3 scripts/pe-check.py hardening "$shipped/Tessmoor.exe" "$shipped/tessmoor-cli.exe" ||
   fail "the programs in the ZIP lack protections"
+python3 scripts/pe-check.py build-paths "$shipped/Tessmoor.exe" "$shipped/tessmoor-cli.exe" ||
+  fail "the programs in the ZIP hold paths of a build machine"
 for program in "$build/app/Tessmoor.exe" "$build/cli/tessmoor-cli.exe"; do
   x86_64-w64-mingw32-nm "$program" | grep -E ' T __[a-z]+_chk$' >/dev/null ||
     fail "$program calls no checked function: built without _FORTIFY_SOURCE"
