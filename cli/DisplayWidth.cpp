@@ -1,5 +1,9 @@
 #include "cli/DisplayWidth.h"
 
+#include <optional>
+
+#include "platform/Utf8.h"
+
 namespace tessmoor {
 
 namespace {
@@ -40,17 +44,10 @@ struct TCharacter {
 
 // The character at the start of `text` (not empty): its length in bytes and its columns.
 TCharacter CharacterAt(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || length > text.size()) return {1, 1};
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) return {1, 1};
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (In(kZeroWidth, c)) return {length, 0};
-    return {length, In(kWide, c) ? 2u : 1u};
+    const std::optional<TUtf8Character> character = Utf8CharacterAt(text);
+    if (!character) return {1, 1};
+    if (In(kZeroWidth, character->code)) return {character->bytes, 0};
+    return {character->bytes, In(kWide, character->code) ? 2u : 1u};
 }
 
 }  // namespace

@@ -2,12 +2,8 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace tessmoor {
-
-// True when the bytes are UTF-8 text: no overlong forms, no surrogates, nothing beyond U+10FFFF.
-bool IsUtf8(std::string_view bytes);
 
 // True when the folder holds an entry whose name is not UTF-8 text, which cannot be shown as text
 // as it stands (Qt's file dialog leaves such names out). Never on Windows, whose names are UTF-16;

@@ -1,6 +1,7 @@
 #include <dirent.h>
 
 #include "platform/FolderNames.h"
+#include "platform/Utf8.h"
 
 namespace tessmoor {
 

@@ -4,6 +4,7 @@
 
 #include "TemporaryFolder.h"
 #include "platform/FolderNames.h"
+#include "platform/Utf8.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
