@@ -23,7 +23,8 @@ namespace tessmoor {
 namespace {
 
 // Lines that name the same file within this many lines of the first of them share one read of
-// it, for all the algorithms they ask; a file named again further on is read again.
+// it, for all the algorithms they ask, unless a stream lies between; a file named again further
+// on is read again.
 constexpr std::size_t kSharedWithin = 16;
 // Lines read ahead of the one whose verdict comes next, and the memory their text may take
 // (beyond one line, which may be of any length).
@@ -46,10 +47,8 @@ struct TPendingLine {
     std::string_view file;  // in `text`, whose bytes never move
     TAlgorithm algorithm = TAlgorithm::SHA256;
     std::string checksum;
-    // Nothing when the file needs no reading: its name is too long for any system, or no file
-    // has it (then `missing` says so).
+    // Nothing when its name is too long for any system: no file is looked at.
     std::optional<std::size_t> job;
-    std::optional<EInOutError> missing;
 };
 
 // A job still held back from the helpers, so that later lines naming its file can join it.
@@ -76,6 +75,12 @@ std::string Counted(std::size_t count, const char* one, const char* many) {
 
 TFileOutcome Outcome(TTakenJob& taken, TFilesAhead& ahead, TConsole& console) {
     TFileOutcome outcome;
+    // Told without a thrown exception: long lists name missing files by the million.
+    if (const std::optional<EInOutError>& failure = taken.look.failure) {
+        outcome.failure = FailureText(taken.job.file, *failure);
+        outcome.missing = NamesNoFile(*failure);
+        return outcome;
+    }
     try {
         outcome.sums = ChecksumsOf(taken, ahead, console);
     } catch (const std::bad_alloc&) {
@@ -97,7 +102,7 @@ class TListCheck {
 public:
     TListCheck(const std::string& list, const TCheckOptions& checking, TListParser& parser, TConsole& console)
         : list_(list), checking_(checking), parser_(parser), console_(console),
-          ahead_(UsableProcessorCount() - 1) {}
+          ahead_(UsableProcessorCount() - 1, [&console] { console.Flush(); }) {}
 
     // True when every line passed, as CheckLists counts it.
     bool Run();
@@ -219,12 +224,7 @@ void TListCheck::ReadLine(TListReader& reader) {
             pending.file = line.file;
             pending.algorithm = line.algorithm;
             pending.checksum = std::move(line.checksum);
-            if (line.file.size() <= kLongestPath) {
-                // A missing file, which long lists name by the million, is told at once: handing
-                // it to a helper, or throwing its error, would cost more than the system's call.
-                if (line.file != "-") pending.missing = MissingFileError(std::string(line.file));
-                if (!pending.missing) pending.job = JobFor(line.file, line.algorithm);
-            }
+            if (line.file.size() <= kLongestPath) pending.job = JobFor(line.file, line.algorithm);
             pending.text = std::move(*text);
             pendingBytes_ += pending.text.Capacity();
         }
@@ -237,10 +237,12 @@ void TListCheck::ReadLine(TListReader& reader) {
 
 std::size_t TListCheck::JobFor(std::string_view file, TAlgorithm algorithm) {
     std::size_t job;
-    if (const auto found = heldJobOfFile_.find(file); found != heldJobOfFile_.end()) {
+    const auto found = heldJobOfFile_.find(file);
+    if (found != heldJobOfFile_.end() && ahead_.MayJoin(found->second)) {
         job = found->second;
         ahead_.Extend(job, algorithm);
     } else {
+        if (found != heldJobOfFile_.end()) heldJobOfFile_.erase(found);  // a stream lies between
         job = ahead_.Add({std::string(file), {algorithm}}, true);
         heldJobOfFile_.emplace(file, job);
         held_.push_back({job, lines_, file});
@@ -252,7 +254,9 @@ std::size_t TListCheck::JobFor(std::string_view file, TAlgorithm algorithm) {
 void TListCheck::ReleaseThrough(std::size_t job) {
     std::size_t end = 0;
     while (!held_.empty() && held_.front().job <= job) {
-        heldJobOfFile_.erase(held_.front().file);
+        if (const auto found = heldJobOfFile_.find(held_.front().file);
+            found != heldJobOfFile_.end() && found->second == held_.front().job)
+            heldJobOfFile_.erase(found);
         end = held_.front().job + 1;
         held_.pop_front();
     }
@@ -271,12 +275,7 @@ void TListCheck::SettleFront() {
             console_.Message(ListName(list_) + ": " + std::to_string(line.number) + ": improperly formatted checksum line");
     } else {
         ++tally_.wellFormed;
-        if (line.missing) {
-            TFileOutcome missing;
-            missing.failure = MessageOf(*line.missing);
-            missing.missing = true;
-            Report(line, missing);
-        } else if (!line.job) {
+        if (!line.job) {
             TFileOutcome tooLong;
             tooLong.nameTooLong = true;
             Report(line, tooLong);

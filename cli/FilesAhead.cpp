@@ -1,5 +1,6 @@
 #include "cli/FilesAhead.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tessmoor {
@@ -8,25 +9,12 @@ namespace {
 
 // Waking a thread costs about as much as a small file takes: an idle helper is woken only when
 // this many jobs wait, and the caller takes a job that waits alone itself.
-constexpr std::size_t kWakeFrom = 4;
+constexpr std::size_t kWakeFrom = 16;
 
-// What a helper makes of a job: nothing leaves it to the caller. Throws what opening or hashing
-// threw.
-std::optional<THashedAhead> HashedAhead(const TFileJob& job) {
-    std::optional<THashedAhead> outcome;
-    // Standard input is read in order, by the caller alone.
-    if (job.file == "-") return outcome;
-    TInputFile input = OpenForConsole(job.file);
-    const std::optional<TFileStamp>& stamp = input.StampAtOpen();
-    if (!stamp) {
-        outcome.emplace().opened = std::move(input);
-    } else if (stamp->size < kThreadedChecksumsFromSize) {
-        TChecksumOptions options;
-        options.algorithms = job.algorithms;
-        options.threads = 1;
-        outcome.emplace().sums = ComputeChecksums(input, options);
-    }
-    return outcome;
+// What the console finds a job's file to be; standard input is a stream.
+TLook LookAtJob(const TFileJob& job) {
+    if (job.file == "-") return {};
+    return LookAt(job.file);
 }
 
 }  // namespace
@@ -36,7 +24,8 @@ TInputFile OpenForConsole(const std::string& file) {
     return TInputFile(file, TFileKinds::StreamsToo);
 }
 
-TFilesAhead::TFilesAhead(unsigned helpers) : helperCount_(helpers) {}
+TFilesAhead::TFilesAhead(unsigned helpers, std::function<void()> beforeWaiting)
+    : helperCount_(helpers), beforeWaiting_(std::move(beforeWaiting)) {}
 
 TFilesAhead::~TFilesAhead() { StopHelpers(); }
 
@@ -62,21 +51,46 @@ void TFilesAhead::StopHelpers() {
 
 std::size_t TFilesAhead::Add(TFileJob job, bool held) {
     const std::size_t index = added_;
-    {
-        const std::lock_guard lock(mutex_);
-        TSlot& slot = SlotOf(index);
-        slot.job = std::move(job);
-        slot.state = TState::Waiting;
-        slot.outcome.reset();
-        ++added_;
-        if (!held) {
-            released_ = added_;
-            WakeHelper();
-        }
-    }
+    // The slot's last job was taken, and no helper looks at a job before it is seen.
+    TSlot& slot = SlotOf(index);
+    slot.job = std::move(job);
+    slot.look = {};
+    slot.state = TState::Unseen;
+    slot.outcome.reset();
+    ++added_;
+    LookAhead();
+    if (slot.state == TState::Unseen || slot.look.kind == TLookKind::Stream) lastUncertain_ = index;
+    if (!held) Release(added_);
     // The first job is the caller's at once: helpers pay off from the second one.
     if (!started_ && added_ - taken_ >= 2) StartHelpers();
     return index;
+}
+
+void TFilesAhead::LookAhead() {
+    if (streamPending_ || looked_ == added_) return;
+    std::size_t end = looked_;
+    while (end < added_ && !streamPending_) {
+        TSlot& slot = SlotOf(end);
+        slot.look = LookAtJob(slot.job);
+        if (slot.look.kind == TLookKind::Stream) {
+            slot.state = TState::Left;
+            streamPending_ = end;
+        } else if (slot.look.kind == TLookKind::Refused || slot.look.size >= kThreadedChecksumsFromSize) {
+            slot.state = TState::Left;
+        } else {
+            slot.state = TState::Waiting;
+        }
+        ++end;
+    }
+    looked_ = end;
+    // Helpers learn of what they may not start yet when it is released.
+    if (released_ > seen_) Publish();
+}
+
+void TFilesAhead::Publish() {
+    std::unique_lock lock(mutex_);
+    seen_ = looked_;
+    WakeHelper(lock);
 }
 
 void TFilesAhead::Extend(std::size_t index, TAlgorithm algorithm) {
@@ -85,48 +99,75 @@ void TFilesAhead::Extend(std::size_t index, TAlgorithm algorithm) {
 }
 
 void TFilesAhead::Release(std::size_t end) {
-    const std::lock_guard lock(mutex_);
     if (end <= released_) return;
+    std::unique_lock lock(mutex_);
     released_ = end;
-    WakeHelper();
+    seen_ = looked_;
+    WakeHelper(lock);
 }
 
 std::size_t TFilesAhead::Unclaimed() const {
-    const std::size_t from = next_ > taken_ ? next_ : taken_;
-    return released_ > from ? released_ - from : 0;
+    const std::size_t from = std::max(next_, taken_);
+    const std::size_t end = std::min(released_, seen_);
+    return end > from ? end - from : 0;
 }
 
-void TFilesAhead::WakeHelper() {
-    if (idle_ > 0 && Unclaimed() >= kWakeFrom) work_.notify_one();
+// The lock is let go first: a helper woken while it is held would only wait for it again.
+void TFilesAhead::WakeHelper(std::unique_lock<std::mutex>& lock) {
+    if (idle_ == 0 || Unclaimed() < kWakeFrom) return;
+    lock.unlock();
+    work_.notify_one();
+    lock.lock();
 }
 
 TTakenJob TFilesAhead::Take(std::size_t index) {
+    // Every job before this one has been read: a stream among them has ended.
+    if (streamPending_ && *streamPending_ < index) streamPending_.reset();
+    LookAhead();
     std::unique_lock lock(mutex_);
     TSlot& slot = SlotOf(index);
-    if (slot.state == TState::Waiting) slot.state = TState::Left;
-    if (released_ <= index) released_ = index + 1;
+    released_ = std::max(released_, index + 1);
+    seen_ = looked_;
+    if (slot.state == TState::Waiting) {
+        slot.state = TState::Busy;
+        lock.unlock();
+        bool lacksDescriptors = false;
+        std::optional<THashedAhead> outcome = Hash(index, lacksDescriptors);
+        lock.lock();
+        Settle(lock, index, std::move(outcome));
+    }
+    bool shown = false;
     // While a helper is at this file, the caller hashes one further on instead of waiting.
     while (slot.state == TState::Busy) {
         if (const std::optional<std::size_t> further = ClaimNext(lock)) {
             lock.unlock();
-            Hash(*further);
+            bool lacksDescriptors = false;
+            std::optional<THashedAhead> outcome = Hash(*further, lacksDescriptors);
             lock.lock();
+            Settle(lock, *further, std::move(outcome));
+        } else if (beforeWaiting_ && !shown) {
+            lock.unlock();
+            beforeWaiting_();
+            lock.lock();
+            shown = true;
         } else {
             callerWaits_ = true;
             finished_.wait(lock);
             callerWaits_ = false;
         }
     }
-    TTakenJob taken{std::move(slot.job), slot.state == TState::Done ? std::move(slot.outcome) : std::nullopt};
+    TTakenJob taken{std::move(slot.job), std::move(slot.look),
+                    slot.state == TState::Done ? std::move(slot.outcome) : std::nullopt};
     slot.outcome.reset();
     ++taken_;
     return taken;
 }
 
 std::optional<std::size_t> TFilesAhead::ClaimNext(const std::unique_lock<std::mutex>&) {
-    if (next_ < taken_) next_ = taken_;
-    while (next_ < released_ && SlotOf(next_).state != TState::Waiting) ++next_;
-    if (stop_ || next_ == released_) return std::nullopt;
+    next_ = std::max(next_, taken_);
+    const std::size_t end = std::min(released_, seen_);
+    while (next_ < end && SlotOf(next_).state != TState::Waiting) ++next_;
+    if (stop_ || next_ >= end) return std::nullopt;
     SlotOf(next_).state = TState::Busy;
     return next_++;
 }
@@ -135,11 +176,13 @@ void TFilesAhead::Help() noexcept {
     std::unique_lock lock(mutex_);
     while (!stop_) {
         if (const std::optional<std::size_t> index = ClaimNext(lock)) {
-            WakeHelper();  // more work than this one helper
+            WakeHelper(lock);  // more work than this one helper
             lock.unlock();
-            const bool goOn = Hash(*index);
+            bool lacksDescriptors = false;
+            std::optional<THashedAhead> outcome = Hash(*index, lacksDescriptors);
             lock.lock();
-            if (!goOn) return;
+            Settle(lock, *index, std::move(outcome));
+            if (lacksDescriptors) return;  // the caller can wait for one; this helper stops
         } else {
             ++idle_;
             work_.wait(lock);
@@ -148,26 +191,37 @@ void TFilesAhead::Help() noexcept {
     }
 }
 
-bool TFilesAhead::Hash(std::size_t index) noexcept {
+std::optional<THashedAhead> TFilesAhead::Hash(std::size_t index, bool& lacksDescriptors) noexcept {
+    const TFileJob& job = SlotOf(index).job;  // the slot is this thread's until it is settled
     std::optional<THashedAhead> outcome;
-    bool descriptorsLeft = true;
     try {
-        outcome = HashedAhead(SlotOf(index).job);  // the slot is this thread's until it is marked
+        TInputFile input(job.file, TFileKinds::RegularLookedAt);
+        TChecksumOptions options;
+        options.algorithms = job.algorithms;
+        options.threads = 1;
+        try {
+            outcome.emplace().sums = ComputeChecksums(input, options);
+        } catch (...) {
+            outcome.emplace().error = std::current_exception();
+        }
     } catch (const EInOutError& error) {
-        // Without a descriptor the file is the caller's, who can wait for one.
-        descriptorsLeft = !LacksDescriptors(error);
-        if (descriptorsLeft) outcome.emplace().error = std::current_exception();
+        // A file that could not be opened is the caller's, who opens it in its turn and says what
+        // it finds there; without a descriptor, the caller can wait for one.
+        lacksDescriptors = LacksDescriptors(error);
     } catch (...) {
         outcome.emplace().error = std::current_exception();
     }
-    {
-        const std::lock_guard lock(mutex_);
-        TSlot& slot = SlotOf(index);
-        slot.state = outcome ? TState::Done : TState::Left;
-        slot.outcome = std::move(outcome);
-        if (callerWaits_) finished_.notify_one();
-    }
-    return descriptorsLeft;
+    return outcome;
+}
+
+void TFilesAhead::Settle(std::unique_lock<std::mutex>& lock, std::size_t index, std::optional<THashedAhead> outcome) {
+    TSlot& slot = SlotOf(index);
+    slot.state = outcome ? TState::Done : TState::Left;
+    slot.outcome = std::move(outcome);
+    if (!callerWaits_) return;
+    lock.unlock();
+    finished_.notify_one();
+    lock.lock();
 }
 
 }  // namespace tessmoor

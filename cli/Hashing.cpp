@@ -9,8 +9,6 @@ namespace tessmoor {
 namespace {
 
 TChecksums HashHere(TInputFile& input, const TFileJob& job, TConsole& console) {
-    // Results so far are shown before a file that may take a while.
-    console.Flush();
     TProgressLine progressLine(console.Err(), console.Terminal(), job.file);
     TChecksumOptions options;
     options.algorithms = job.algorithms;
@@ -31,11 +29,12 @@ TInputFile OpenHere(const TFileJob& job, TFilesAhead& ahead) {
 }  // namespace
 
 TChecksums ChecksumsOf(TTakenJob& taken, TFilesAhead& ahead, TConsole& console) {
+    if (taken.look.failure) throw *taken.look.failure;
     if (std::optional<THashedAhead>& hashed = taken.hashed) {
         if (hashed->error) std::rethrow_exception(hashed->error);
-        if (hashed->sums) return *hashed->sums;
-        return HashHere(*hashed->opened, taken.job, console);
+        return *hashed->sums;
     }
+    console.Flush();
     TInputFile input = OpenHere(taken.job, ahead);
     return HashHere(input, taken.job, console);
 }

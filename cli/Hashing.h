@@ -7,8 +7,10 @@
 
 namespace tessmoor {
 
-// The checksums of a job taken from `ahead`; throws what opening or hashing threw. When the
-// open finds no descriptor free, the helpers are stopped (freeing theirs) and it is tried again.
+// The checksums of a job taken from `ahead`; throws what looking at, opening or hashing it threw.
+// What is known is shown before a file is opened here, since a stream may wait for its writer.
+// When the open finds no descriptor free, the helpers are stopped (freeing theirs) and it is
+// tried again.
 TChecksums ChecksumsOf(TTakenJob& taken, TFilesAhead& ahead, TConsole& console);
 
 }  // namespace tessmoor

@@ -157,7 +157,7 @@ void WriteMessageName(std::ostream& out, std::string_view file) {
 }
 
 std::string MessageOf(const std::exception& error) {
-    if (const auto* inOut = dynamic_cast<const EInOutError*>(&error); inOut && !inOut->Path().empty()) {
+    if (const auto* inOut = dynamic_cast<const EInOutError*>(&error); inOut && inOut->HasParts()) {
         const char* action = inOut->Action() == TFileAction::Open ? "Unable to open file " : "Unable to read file ";
         return action + MessageName(inOut->Path()) + ": " + inOut->Reason();
     }
@@ -165,7 +165,7 @@ std::string MessageOf(const std::exception& error) {
 }
 
 std::string FailureText(std::string_view file, const std::exception& error) {
-    if (const auto* inOut = dynamic_cast<const EInOutError*>(&error); inOut && !inOut->Path().empty())
+    if (const auto* inOut = dynamic_cast<const EInOutError*>(&error); inOut && inOut->HasParts())
         return MessageOf(error);
     return "Unable to read file " + MessageName(file) + ": " + error.what();
 }

@@ -44,7 +44,7 @@ bool Compared(const std::string& wanted, const TChecksums& sums, const std::stri
 int HashFiles(const TCliOptions& options, TConsole& console) {
     const TAlgorithmSet algorithms = AlgorithmsToPrint(options);
     int status = kSuccess;
-    TFilesAhead ahead(UsableProcessorCount() - 1);
+    TFilesAhead ahead(UsableProcessorCount() - 1, [&console] { console.Flush(); });
     std::size_t added = 0;
     for (std::size_t index = 0; index < options.files.size(); ++index) {
         while (added < options.files.size() && ahead.HasRoom()) ahead.Add({options.files[added++], algorithms});

@@ -27,31 +27,30 @@ public:
     // their own way.
     EInOutError(TFileAction action, const std::string& path, const std::string& reason, int systemCode)
         : std::runtime_error(action == TFileAction::Open ? OpenErrorText(path, reason) : ReadErrorText(path, reason)),
-          systemCode_(systemCode), action_(action), path_(path), reason_(reason) {}
+          systemCode_(systemCode), action_(action), path_(path), reason_(reason), hasParts_(true) {}
     // A message of the caller's own wording, with the parts kept.
     EInOutError(const std::string& message, TFileAction action, const std::string& path, const std::string& reason,
                 int systemCode)
-        : std::runtime_error(message), systemCode_(systemCode), action_(action), path_(path), reason_(reason) {}
+        : std::runtime_error(message), systemCode_(systemCode), action_(action), path_(path), reason_(reason),
+          hasParts_(true) {}
     int SystemCode() const noexcept { return systemCode_; }
     TFileAction Action() const noexcept { return action_; }
-    // Empty when the error was made from a whole message.
+    // Empty when the error was made from a whole message (or names the empty path).
     const std::string& Path() const noexcept { return path_; }
     const std::string& Reason() const noexcept { return reason_; }
+    // False when the error was made from a whole message: Action, Path and Reason say nothing.
+    bool HasParts() const noexcept { return hasParts_; }
 
 private:
     int systemCode_;
     TFileAction action_ = TFileAction::Open;
     std::string path_;
     std::string reason_;
+    bool hasParts_ = false;
 };
 
 // True for an open that failed because no file has that name.
 bool NamesNoFile(const EInOutError& error);
-
-// The error that opening `path` would throw because no entry has that name, made without
-// throwing it; nothing when the name is there now (or the system says something else of it).
-// For lists of many missing files, where a thrown exception costs more than the system's call.
-std::optional<EInOutError> MissingFileError(const std::string& path);
 
 // True for an open that failed because the process or the system had no descriptor (handle)
 // left; the same open can succeed once others are closed.
@@ -83,7 +82,30 @@ struct TFileStamp {
 enum class TFileKinds {
     RegularOnly,  // anything else is refused without being read (the window)
     StreamsToo,   // pipes and devices are read as streams, as a shell user expects (the console)
+    // A regular file that LookAt has just found: opened without a second look, so that a FIFO
+    // put in its place meanwhile is opened without waiting for a writer, and refused.
+    RegularLookedAt,
 };
+
+// What a name is now, seen without opening it.
+enum class TLookKind {
+    Regular,  // a regular file: it can be read at any time, in any order
+    // Read only in its turn, with nothing named after it read before its end: a pipe, a FIFO, a
+    // device, or a name of the process's own descriptors (/dev/stdin, /dev/fd/N), whose file
+    // depends on what the process has open at the moment.
+    Stream,
+    Refused,  // no open would read it: no such entry, a folder, a socket
+};
+
+struct TLook {
+    TLookKind kind = TLookKind::Stream;
+    std::uint64_t size = 0;              // of a regular file
+    std::optional<EInOutError> failure;  // why it is refused, as an open would say it
+};
+
+// One look at the file system (POSIX: stat), which also tells a missing file without the cost
+// of a thrown exception: long lists name them by the million.
+TLook LookAt(const std::string& path);
 
 // The stamp of the regular file that the path names now, asked without reading the file;
 // nothing when it names none or the system does not tell.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -35,12 +36,39 @@ bool HoldsNul(const std::string& path) { return path.find('\0') != std::string::
 
 bool IsStream(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode); }
 
-// Refuses what the caller does not read; a folder is named as such.
+EInOutError OpenError(const std::string& path, int code) {
+    return EInOutError(TFileAction::Open, path, SystemReason(code), code);
+}
+
+// Why an open of what `info` describes is refused, or nothing: a folder is named as such, and
+// the stand-in for a closed standard input is no file at all.
+std::optional<EInOutError> Refusal(const std::string& path, const struct stat& info, TFileKinds kinds) {
+    if (S_ISDIR(info.st_mode)) return OpenError(path, EISDIR);
+    if (S_ISREG(info.st_mode)) return std::nullopt;
+    if (S_ISFIFO(info.st_mode) && StandsInForMissingInput(info.st_dev, info.st_ino)) return OpenError(path, ENOENT);
+    if (kinds == TFileKinds::StreamsToo && IsStream(info.st_mode)) return std::nullopt;
+    return EInOutError(TFileAction::Open, path, "Not a regular file", EINVAL);
+}
+
 void ExpectAccepted(const std::string& path, const struct stat& info, TFileKinds kinds) {
-    if (S_ISDIR(info.st_mode)) ThrowOpenError(path, EISDIR);
-    if (S_ISREG(info.st_mode)) return;
-    if (kinds == TFileKinds::StreamsToo && IsStream(info.st_mode)) return;
-    ThrowOpenError(path, "Not a regular file", EINVAL);
+    if (std::optional<EInOutError> refusal = Refusal(path, info, kinds)) throw std::move(*refusal);
+}
+
+// Names that lead to one of the process's own descriptors: what they name depends on what the
+// process has open when it opens them. Repeated slashes are one.
+bool NamesOwnDescriptor(std::string_view path) {
+    std::string plain;
+    for (const char c : path)
+        if (c != '/' || plain.empty() || plain.back() != '/') plain += c;
+    const std::string_view name = plain;
+    if (name == "/dev/stdin" || name == "/dev/stdout" || name == "/dev/stderr" || name.starts_with("/dev/fd/"))
+        return true;
+    if (!name.starts_with("/proc/")) return false;
+    std::string_view process = name.substr(6);
+    process = process.substr(0, process.find('/'));
+    const bool digits = !process.empty() && process.find_first_not_of("0123456789") == std::string_view::npos;
+    return (digits || process == "self" || process == "thread-self") &&
+           name.substr(6 + process.size()).starts_with("/fd/");
 }
 
 int OpenDescriptor(const std::string& path, int extraFlags) {
@@ -62,10 +90,23 @@ bool LacksDescriptors(const EInOutError& error) {
     return error.Action() == TFileAction::Open && (error.SystemCode() == EMFILE || error.SystemCode() == ENFILE);
 }
 
-std::optional<EInOutError> MissingFileError(const std::string& path) {
+TLook LookAt(const std::string& path) {
+    TLook look;
+    if (NamesOwnDescriptor(path)) return look;  // a stream, looked at in its turn
     struct stat info {};
-    if (HoldsNul(path) || ::stat(path.c_str(), &info) == 0 || errno != ENOENT) return std::nullopt;
-    return EInOutError(TFileAction::Open, path, SystemReason(ENOENT), ENOENT);
+    if (HoldsNul(path) || ::stat(path.c_str(), &info) != 0) {
+        const int code = HoldsNul(path) ? EINVAL : errno;
+        look.kind = TLookKind::Refused;
+        look.failure = OpenError(path, code);
+        return look;
+    }
+    if (S_ISREG(info.st_mode)) {
+        look.kind = TLookKind::Regular;
+        look.size = static_cast<std::uint64_t>(info.st_size);
+    } else if ((look.failure = Refusal(path, info, TFileKinds::StreamsToo))) {
+        look.kind = TLookKind::Refused;
+    }
+    return look;
 }
 
 std::string PathTooLongReason() { return SystemReason(ENAMETOOLONG); }
@@ -90,10 +131,14 @@ bool NamesReservedDevice(const std::string&) { return false; }
 // then fails its read instead of hanging. Pipes and devices are read blocking, as streams.
 TInputFile::TInputFile(const std::string& path, TFileKinds kinds) : TInputFile(path, kNoHandle, true) {
     if (HoldsNul(path)) ThrowOpenError(path, EINVAL);
-    // Nothing refused is opened at all: opening a device can have effects of its own.
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) ThrowOpenError(path, errno);
-    ExpectAccepted(path, info, kinds);
+    if (kinds == TFileKinds::RegularLookedAt) {
+        kinds = TFileKinds::RegularOnly;
+    } else {
+        // Nothing refused is opened at all: opening a device can have effects of its own.
+        if (::stat(path.c_str(), &info) != 0) ThrowOpenError(path, errno);
+        ExpectAccepted(path, info, kinds);
+    }
     // A FIFO waits for its writer, as a shell's reader does: opened without blocking, it would
     // end at once. Anything else opens at once without blocking, so nothing here can hang.
     const int fd = OpenDescriptor(path, S_ISFIFO(info.st_mode) ? 0 : O_NONBLOCK);

@@ -77,13 +77,32 @@ bool LacksDescriptors(const EInOutError& error) {
            (error.SystemCode() == ERROR_TOO_MANY_OPEN_FILES || error.SystemCode() == ERROR_NO_SYSTEM_RESOURCES);
 }
 
-std::optional<EInOutError> MissingFileError(const std::string& path) {
+// The attributes say what the name is without opening it; a name in the device namespace
+// (\\.\PIPE\..., \\.\CON) is a stream, and what TInputFile refuses without opening is refused
+// here with the same words.
+TLook LookAt(const std::string& path) {
+    TLook look;
+    look.kind = TLookKind::Refused;
     const std::optional<TSystemPath> systemPath = SystemPath(path);
-    if (!systemPath || systemPath->text.empty() || systemPath->reservedDevice) return std::nullopt;
-    if (::GetFileAttributesW(systemPath->text.c_str()) != INVALID_FILE_ATTRIBUTES) return std::nullopt;
-    const DWORD code = ::GetLastError();
-    if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) return std::nullopt;
-    return EInOutError(TFileAction::Open, path, SystemReason(code), static_cast<int>(code));
+    if (!systemPath) {
+        look.failure = EInOutError(TFileAction::Open, path, "The name is not valid UTF-8 text", ERROR_NO_UNICODE_TRANSLATION);
+    } else if (systemPath->reservedDevice) {
+        look.failure = EInOutError(TFileAction::Open, path, "The system reserves this name for a device", ERROR_BAD_PATHNAME);
+    } else if (systemPath->text.starts_with(LR"(\\.\)")) {
+        look.kind = TLookKind::Stream;
+    } else {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!::GetFileAttributesExW(systemPath->text.c_str(), GetFileExInfoStandard, &data)) {
+            const DWORD code = ::GetLastError();
+            look.failure = EInOutError(TFileAction::Open, path, SystemReason(code), static_cast<int>(code));
+        } else if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            look.failure = EInOutError(TFileAction::Open, path, "Is a folder", ERROR_ACCESS_DENIED);
+        } else {
+            look.kind = TLookKind::Regular;
+            look.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        }
+    }
+    return look;
 }
 
 std::string PathTooLongReason() { return SystemReason(ERROR_FILENAME_EXCED_RANGE); }

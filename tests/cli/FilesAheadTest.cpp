@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "cli/FilesAhead.h"
+
+#ifndef _WIN32
+#include <filesystem>
+#include <sys/stat.h>
+#endif
 #include "cli/Run.h"
 #include "digest/Checksums.h"
 #include "RandomBytes.h"
@@ -32,7 +37,7 @@ void TakeAll(TFilesAhead& ahead, const std::vector<TFileJob>& jobs, TCheck check
         while (added < jobs.size() && ahead.HasRoom()) ahead.Add(jobs[added++]);
         const TTakenJob taken = ahead.Take(index);
         EXPECT_EQ(taken.job.file, jobs[index].file);
-        check(index, taken.hashed);
+        check(index, taken);
     }
 }
 
@@ -65,18 +70,22 @@ TEST(FilesAhead, EveryOutcomeIsTheFilesOwnInCommandLineOrder) {
     const std::vector<TFileJob> jobs = JobsFor(files);
     for (const unsigned helpers : {0u, 1u, 3u}) {
         TFilesAhead ahead(helpers);
-        TakeAll(ahead, jobs, [&](std::size_t index, const std::optional<THashedAhead>& hashed) {
+        TakeAll(ahead, jobs, [&](std::size_t index, const TTakenJob& taken) {
             const std::string& file = files[index];
+            const std::optional<THashedAhead>& hashed = taken.hashed;
             if (file == "-" || file.ends_with("large")) {
                 EXPECT_FALSE(hashed) << file << " is the caller's";
+                EXPECT_EQ(taken.look.kind, file == "-" ? TLookKind::Stream : TLookKind::Regular) << file;
                 return;
             }
-            if (!hashed) return;  // not reached by a helper: the caller hashes it
             if (file.ends_with("missing") || file.ends_with("folder")) {
-                ASSERT_TRUE(hashed->error);
-                EXPECT_FALSE(hashed->sums);
-                EXPECT_NE(MessageOf(hashed->error).find(file), std::string::npos) << MessageOf(hashed->error);
+                EXPECT_EQ(taken.look.kind, TLookKind::Refused) << file;
+                ASSERT_TRUE(taken.look.failure) << file;
+                EXPECT_NE(std::string(taken.look.failure->what()).find(file), std::string::npos);
+                EXPECT_FALSE(hashed);
             } else {
+                // Small regular files are hashed before they are taken, by a helper or the caller.
+                ASSERT_TRUE(hashed) << file;
                 ASSERT_FALSE(hashed->error) << MessageOf(hashed->error);
                 ASSERT_TRUE(hashed->sums);
                 EXPECT_EQ(*hashed->sums, ComputeChecksums(file)) << file;
@@ -92,9 +101,9 @@ TEST(FilesAhead, ComputesOnlyTheAskedAlgorithms) {
     for (int i = 0; i < 6; ++i) files.push_back(folder.Write("f" + std::to_string(i), test::RandomBytes(100u + i)));
     const std::vector<TFileJob> jobs = JobsFor(files, {TAlgorithm::SHA1});
     TFilesAhead ahead(2);
-    TakeAll(ahead, jobs, [&](std::size_t index, const std::optional<THashedAhead>& hashed) {
-        if (!hashed) return;
-        ASSERT_TRUE(hashed->sums);
+    TakeAll(ahead, jobs, [&](std::size_t index, const TTakenJob& taken) {
+        const std::optional<THashedAhead>& hashed = taken.hashed;
+        ASSERT_TRUE(hashed && hashed->sums);
         EXPECT_EQ(hashed->sums->sha1, ComputeChecksums(files[index]).sha1);
         EXPECT_EQ(hashed->sums->md5, TDigest16{});
         EXPECT_EQ(hashed->sums->sha256, TDigest32{});
@@ -128,6 +137,45 @@ TEST(FilesAhead, AHeldJobIsStartedOnlyOnceReleasedWithEveryAlgorithmAdded) {
     }
     EXPECT_GT(hashedAhead, 0u);
 }
+
+#ifndef _WIN32
+// Files named after a stream are looked at only once the stream has been taken and read: here a
+// file that appears and one that changes meanwhile, after helpers had every chance to run ahead.
+// A later job shares an earlier one's read only where no stream lies between.
+TEST(FilesAhead, NothingNamedAfterAStreamIsLookedAtBeforeItsEnd) {
+    const test::TTemporaryFolder folder;
+    const std::string before = folder.Write("before", "old");
+    const std::string later = folder.Utf8("later");
+    const std::string stream = folder.Utf8("fifo");
+    ASSERT_EQ(::mkfifo(stream.c_str(), 0600), 0);
+    for (const unsigned helpers : {0u, 2u}) {
+        folder.Write("before", "old");
+        std::filesystem::remove(later);
+        TFilesAhead ahead(helpers);
+        ahead.Add({before, {TAlgorithm::MD5}});
+        EXPECT_TRUE(ahead.MayJoin(0));
+        ahead.Add({stream, {TAlgorithm::MD5}});
+        ahead.Add({later, {TAlgorithm::MD5}});
+        ahead.Add({before, {TAlgorithm::MD5}});
+        EXPECT_FALSE(ahead.MayJoin(0)) << "a stream lies between";
+        EXPECT_TRUE(ahead.MayJoin(3));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // time for helpers that would not wait
+        EXPECT_EQ(ahead.Take(0).hashed->sums->md5, ComputeChecksums(before).md5);
+        const TTakenJob taken = ahead.Take(1);
+        EXPECT_EQ(taken.look.kind, TLookKind::Stream);
+        EXPECT_FALSE(taken.hashed) << "a stream is the caller's";
+        // What the stream's writer does before the stream ends.
+        folder.Write("later", "new");
+        folder.Write("before", "changed");
+        const TTakenJob appeared = ahead.Take(2);
+        ASSERT_TRUE(appeared.hashed && appeared.hashed->sums) << helpers;
+        EXPECT_EQ(appeared.hashed->sums->md5, ComputeChecksums(later).md5);
+        const TTakenJob changed = ahead.Take(3);
+        ASSERT_TRUE(changed.hashed && changed.hashed->sums) << helpers;
+        EXPECT_EQ(changed.hashed->sums->md5, ComputeChecksums(before).md5);
+    }
+}
+#endif
 
 TEST(FilesAhead, TheConsoleOutputOfManyFilesIsTheirOutputsOneByOne) {
     const test::TTemporaryFolder folder;
