@@ -111,8 +111,9 @@ TListLine TListParser::Parse(std::span<char> line, bool fromStandardInput) {
     const std::string_view text(line.data() + at, line.size() - at);
     for (const auto& [tag, algorithm] : kTags) {
         if (!text.starts_with(tag)) continue;
+        // Any blanks before "(": RHash pads its tags to one width ("MD5   (FILE) = ...").
         std::size_t open = tag.size();
-        if (open < text.size() && text[open] == ' ') ++open;
+        while (open < text.size() && IsBlank(text[open])) ++open;
         if (open == text.size() || text[open] != '(') return Malformed();
         return Tagged(line.subspan(at + open + 1), algorithm, escaped, fromStandardInput);
     }

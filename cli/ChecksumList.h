@@ -26,8 +26,8 @@ struct TListLine {
 // Reads the lines of one run's lists in order, as coreutils reads them:
 //   CHECKSUM  FILE    CHECKSUM *FILE    CHECKSUM FILE   (32, 40 or 64 hexadecimal digits; the
 //                                                        blank may be a tab)
-//   MD5 (FILE) = CHECKSUM, SHA1 (...), SHA256 (...), with or without the blank before "(" and
-//   with any blanks around "=" (the form of `openssl dgst`); FILE ends at the last ")"
+//   MD5 (FILE) = CHECKSUM, SHA1 (...), SHA256 (...), with any blanks (or none) before "(", as
+//   RHash pads its tags, and around "=" (the form of `openssl dgst`); FILE ends at the last ")"
 // either of them after blanks and a backslash that says FILE holds the escapes \\, \n and \r.
 // A carriage return before the line end is ignored. An unescaped FILE ends at a NUL byte, as in
 // coreutils; in an escaped one a NUL makes the line malformed.

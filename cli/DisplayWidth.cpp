@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/Terminal.h"
 #include "platform/Utf8.h"
 
 namespace tessmoor {
@@ -12,8 +13,8 @@ struct TRange {
     char32_t first, last;
 };
 
-// Combining marks and zero-width characters in common use; others count one column, which is
-// never too few.
+// Where the system has no tables (Windows): combining marks and zero-width characters in common
+// use; others count one column, which is never too few.
 constexpr TRange kZeroWidth[] = {
     {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A}, {0x064B, 0x065F},
     {0x1160, 0x11FF}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F}, {0x202A, 0x202E},
@@ -21,13 +22,14 @@ constexpr TRange kZeroWidth[] = {
     {0xE0100, 0xE01EF},
 };
 
-// East Asian wide and full-width characters, and the emoji blocks, generously.
+// East Asian wide and full-width characters, and the emoji blocks, generously: never fewer
+// columns than the C library's tables give.
 constexpr TRange kWide[] = {
     {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23FA},   {0x25FD, 0x25FE},
-    {0x2600, 0x27BF},   {0x2B1B, 0x2B55},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
+    {0x2600, 0x27BF},   {0x2B1B, 0x2B55},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DFF},
     {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xA960, 0xA97F},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
-    {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x16FE0, 0x18AFF},
-    {0x1B000, 0x1B2FF}, {0x1F000, 0x1FAFF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+    {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x16FE0, 0x18DFF},
+    {0x1AFF0, 0x1B2FF}, {0x1F000, 0x1FAFF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
 };
 
 template <std::size_t N>
@@ -42,10 +44,12 @@ struct TCharacter {
     std::size_t columns;
 };
 
-// The character at the start of `text` (not empty): its length in bytes and its columns.
+// The character at the start of `text` (not empty): its length in bytes and its columns, by the
+// system's tables where it has them and calls the character printable, else by those above.
 TCharacter CharacterAt(std::string_view text) {
     const std::optional<TUtf8Character> character = Utf8CharacterAt(text);
     if (!character) return {1, 1};
+    if (const std::optional<unsigned> columns = SystemColumns(character->code)) return {character->bytes, *columns};
     if (In(kZeroWidth, character->code)) return {character->bytes, 0};
     return {character->bytes, In(kWide, character->code) ? 2u : 1u};
 }

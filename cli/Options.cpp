@@ -1,5 +1,7 @@
 #include "cli/Options.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "cli/Output.h"
@@ -52,7 +54,9 @@ const char* const kUsageText =
 
 namespace {
 
-enum class TOptionKind { MD5, SHA1, SHA256, Compare, Check, IgnoreMissing, Quiet, Status, Strict, Warn, Help, Version };
+enum class TOptionKind {
+    MD5, SHA1, SHA256, Compare, Check, Tag, Binary, Text, Zero, IgnoreMissing, Quiet, Status, Strict, Warn, Help, Version
+};
 
 struct TLongOption {
     std::string_view name;
@@ -66,6 +70,10 @@ constexpr TLongOption kLongOptions[] = {
     {"sha256", TOptionKind::SHA256},
     {"compare", TOptionKind::Compare, true},
     {"check", TOptionKind::Check},
+    {"tag", TOptionKind::Tag},
+    {"binary", TOptionKind::Binary},
+    {"text", TOptionKind::Text},
+    {"zero", TOptionKind::Zero},
     {"ignore-missing", TOptionKind::IgnoreMissing},
     {"quiet", TOptionKind::Quiet},
     {"status", TOptionKind::Status},
@@ -104,8 +112,9 @@ public:
                 Long(std::string_view(argument).substr(2));
             else
                 Short(std::string_view(argument).substr(1));
+            // As in coreutils, the first of them is done at once: nothing after it counts.
+            if (options_.help || options_.version) return options_;
         }
-        if (options_.help || options_.version) return options_;
         Validate();
         if (options_.files.empty()) options_.files.push_back("-");
         return options_;
@@ -130,13 +139,16 @@ private:
     }
 
     void Short(std::string_view letters) {
+        constexpr struct {
+            char letter;
+            TOptionKind kind;
+        } kShortOptions[] = {{'c', TOptionKind::Check}, {'w', TOptionKind::Warn}, {'b', TOptionKind::Binary},
+                             {'t', TOptionKind::Text}, {'z', TOptionKind::Zero}};
         for (const char letter : letters) {
-            if (letter == 'c')
-                Apply(TOptionKind::Check, std::nullopt);
-            else if (letter == 'w')
-                Apply(TOptionKind::Warn, std::nullopt);
-            else
-                throw EUsageError(std::string("invalid option -- '") + letter + "'");
+            const auto* option = std::find_if(std::begin(kShortOptions), std::end(kShortOptions),
+                                              [letter](const auto& option) { return option.letter == letter; });
+            if (option == std::end(kShortOptions)) throw EUsageError(std::string("invalid option -- '") + letter + "'");
+            Apply(option->kind, std::nullopt);
         }
     }
 
@@ -152,6 +164,11 @@ private:
                                   "' is not a checksum: 32, 40 or 64 hexadecimal digits expected");
             break;
         case TOptionKind::Check: options_.check = true; break;
+        // As in coreutils, --tag implies --binary, and --text after it is an error.
+        case TOptionKind::Tag: options_.tag = true, binary_ = true; break;
+        case TOptionKind::Binary: binary_ = true; break;
+        case TOptionKind::Text: binary_ = false; break;
+        case TOptionKind::Zero: options_.zero = true; break;
         case TOptionKind::IgnoreMissing: CheckOnly("--ignore-missing").ignoreMissing = true; break;
         case TOptionKind::Quiet: Report("--quiet", {.quiet = true}); break;
         case TOptionKind::Status: Report("--status", {.status = true}); break;
@@ -182,7 +199,15 @@ private:
         return options_.checking;
     }
 
-    void Validate() const {
+    // In coreutils' order, then this program's own.
+    void Validate() {
+        if (options_.tag && binary_ == false) throw EUsageError("--tag does not support --text mode");
+        if (options_.check && options_.zero)
+            throw EUsageError("the --zero option is not supported when verifying checksums");
+        if (options_.check && options_.tag) throw EUsageError("the --tag option is meaningless when verifying checksums");
+        if (options_.check && binary_)
+            throw EUsageError("the --binary and --text options are meaningless when verifying checksums");
+        options_.binary = binary_.value_or(false);
         if (checkOnlyOption_ && !options_.check)
             throw EUsageError(std::string("the ") + checkOnlyOption_ + " option is meaningful only when checking checksums");
         if (options_.check && options_.algorithm)
@@ -192,12 +217,15 @@ private:
             if (options_.files.size() > 1) throw EUsageError("--compare takes one file");
             if (options_.algorithm)
                 throw EUsageError("--compare finds the algorithm from the checksum's length; leave out --md5, --sha1, --sha256");
+            if (options_.tag || options_.zero || binary_)
+                throw EUsageError("--compare prints a verdict, not a checksum; leave out --tag, --binary, --text, --zero");
         }
     }
 
     const std::vector<std::string>& arguments_;
     std::size_t next_ = 0;
     TCliOptions options_;
+    std::optional<bool> binary_;  // given by --binary, --text or --tag
     const char* checkOnlyOption_ = nullptr;
 };
 

@@ -24,6 +24,9 @@ struct TCliOptions {
     std::optional<std::string> compareWith;  // --compare CHECKSUM, in the form PastedChecksum gives
     bool check = false;                      // --check: the files are checksum lists
     TCheckOptions checking;
+    bool tag = false;     // --tag: "SHA256 (FILE) = CHECKSUM" also for one algorithm
+    bool binary = false;  // --binary: "CHECKSUM *FILE"; --text puts back "CHECKSUM  FILE"
+    bool zero = false;    // --zero: lines end in NUL bytes, names as they are
     std::vector<std::string> files;  // "-" is standard input, also when none was given
     bool help = false;
     bool version = false;
@@ -35,8 +38,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Arguments without the program name. Long options may be shortened to any unambiguous start,
-// and take their value as "--compare VALUE" or "--compare=VALUE"; "--" ends the options.
+// Arguments without the program name, read in order as coreutils reads them: long options may
+// be shortened to any unambiguous start, and take their value as "--compare VALUE" or
+// "--compare=VALUE"; short ones may be grouped ("-cw"); "--" ends the options. The first --help
+// or --version ends the reading (what follows is not looked at), unless an error came before it.
 TCliOptions ParseOptions(const std::vector<std::string>& arguments);
 
 extern const char* const kUsageText;

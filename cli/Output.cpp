@@ -7,6 +7,7 @@
 
 #include "digest/DigestText.h"
 #include "platform/File.h"
+#include "platform/Utf8.h"
 
 namespace tessmoor {
 
@@ -41,12 +42,37 @@ std::string Escaped(std::string_view file) {
     return result;
 }
 
-bool IsControl(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
+// One character of a name as a terminal would take it, or one byte that is not UTF-8 text.
+struct TUnit {
+    std::size_t bytes;
+    // It could drive a terminal or hide what follows: a C0 control, DEL, a C1 control, or a byte
+    // that is not text (a raw 0x9B is CSI to a terminal of 8-bit controls).
+    bool control;
+};
+
+TUnit UnitAt(std::string_view text, std::size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) return {1, byte < 0x20 || byte == 0x7F};
+    const std::optional<TUtf8Character> character = Utf8CharacterAt(text.substr(at));
+    if (!character) return {1, true};
+    return {character->bytes, character->code <= 0x9F};
 }
 
-// One control character inside $'...'.
+// A name that is shown shell-quoted: it holds a control character or bytes that are not text,
+// or, where it separates no folders, a backslash, so that no two names look alike.
+bool NeedsQuoting(std::string_view file) {
+    for (std::size_t at = 0; at < file.size();) {
+        const TUnit unit = UnitAt(file, at);
+#ifndef _WIN32
+        if (file[at] == '\\') return true;
+#endif
+        if (unit.control) return true;
+        at += unit.bytes;
+    }
+    return false;
+}
+
+// One byte of a control character inside $'...'.
 std::string ControlEscape(char c) {
     switch (c) {
     case '\a': return "\\a";
@@ -63,77 +89,95 @@ std::string ControlEscape(char c) {
             static_cast<char>('0' + (byte & 7))};
 }
 
-// Runs of ordinary characters in single quotes, runs of control characters in $'...', each part
-// handed to `put`.
+// The shell's quoted form that coreutils shows such names in: single quotes around the text, a
+// single quote as '\'', and runs of control characters and other bytes in $'...' between them,
+// as in 'a'$'\n''b'. Each part is handed to `put`.
 template <class TPut>
 void PutShellQuoted(std::string_view text, TPut&& put) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (IsControl(text[i])) {
-            put("$'");
-            for (; i < text.size() && IsControl(text[i]); ++i) put(ControlEscape(text[i]));
-        } else {
-            put("'");
-            for (std::size_t run = i;; ++i) {
-                if (i < text.size() && !IsControl(text[i]) && text[i] != '\'') continue;
-                put(text.substr(run, i - run));
-                if (i == text.size() || text[i] != '\'') break;
-                put("'\\''");
-                run = i + 1;
-            }
+    put("'");
+    bool escaping = false;  // within $'...'
+    std::size_t run = 0;    // start of the plain text not yet put
+    for (std::size_t at = 0; at < text.size();) {
+        const TUnit unit = UnitAt(text, at);
+        if (!unit.control && text[at] != '\'') {
+            if (escaping) put("''");
+            escaping = false;
+            at += unit.bytes;
+            continue;
         }
-        put("'");
+        put(text.substr(run, at - run));
+        if (unit.control) {
+            if (!escaping) put("'$'");
+            escaping = true;
+            for (std::size_t k = 0; k < unit.bytes; ++k) put(ControlEscape(text[at + k]));
+        } else {
+            if (escaping) put("''");
+            escaping = false;
+            put("'\\''");
+        }
+        at += unit.bytes;
+        run = at;
     }
+    put(text.substr(run));
+    put("'");
 }
 
 template <class TPut>
 void PutMessageName(std::string_view file, TPut&& put) {
-    if (std::any_of(file.begin(), file.end(), IsControl)) return PutShellQuoted(file, put);
+    if (NeedsQuoting(file)) return PutShellQuoted(file, put);
     put("\"");
     put(file);
     put("\"");
 }
 
 template <class TPut>
-void PutVerdictLine(std::string_view file, std::string_view verdict, TPut&& put) {
-    // Like coreutils, a backslash alone leaves a verdict's name as it is: a verdict is read by
-    // people, not parsed again. Unlike coreutils, a carriage return is escaped too.
-    if (NeedsEscaping(file) && file.find_first_of("\n\r") != std::string_view::npos) {
-        put("\\");
-        PutEscaped(file, put);
-    } else {
+void PutVerdictName(std::string_view file, TPut&& put) {
+    if (NeedsQuoting(file))
+        PutShellQuoted(file, put);
+    else
         put(file);
-    }
+}
+
+template <class TPut>
+void PutVerdictLine(std::string_view file, std::string_view verdict, TPut&& put) {
+    PutVerdictName(file, put);
     put(": ");
     put(verdict);
     put("\n");
 }
 
-// Characters that a copied checksum carries around its digits: ASCII white space, U+00A0 (no-break
-// space), U+200B (zero-width space), U+FEFF (byte order mark), in UTF-8.
+// Characters that a copied checksum carries around and between its digits: every character that
+// Unicode calls white space (also the no-break, narrow, ideographic and other wide spaces, NEL and
+// the line and paragraph separators), and the invisible ones of the same use: zero-width spaces
+// and joiners, the word joiner and the byte order mark. Returns their length in bytes at `at`.
 std::size_t WhiteSpaceAt(std::string_view text, std::size_t at) {
-    constexpr std::string_view kWide[] = {"\xC2\xA0", "\xE2\x80\x8B", "\xEF\xBB\xBF"};
-    if (std::string_view(" \t\n\v\f\r").find(text[at]) != std::string_view::npos) return 1;
-    for (const std::string_view wide : kWide)
-        if (text.substr(at, wide.size()) == wide) return wide.size();
-    return 0;
+    const std::optional<TUtf8Character> character = Utf8CharacterAt(text.substr(at));
+    if (!character) return 0;
+    const char32_t c = character->code;
+    const bool blank = (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+                       c == 0x180E || (c >= 0x2000 && c <= 0x200D) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+                       c == 0x205F || c == 0x2060 || c == 0x3000 || c == 0xFEFF;
+    return blank ? character->bytes : 0;
 }
 
 }  // namespace
 
-std::string TaggedLine(const std::string& tag, const std::string& checksum, const std::string& file) {
-    if (NeedsEscaping(file)) return "\\" + tag + " (" + Escaped(file) + ") = " + checksum + "\n";
-    return tag + " (" + file + ") = " + checksum + "\n";
+std::string TaggedLine(const std::string& tag, const std::string& checksum, const std::string& file,
+                       TListForm form) {
+    if (!form.zero && NeedsEscaping(file)) return "\\" + tag + " (" + Escaped(file) + ") = " + checksum + "\n";
+    return tag + " (" + file + ") = " + checksum + (form.zero ? '\0' : '\n');
 }
 
-std::string PlainLine(const std::string& checksum, const std::string& file) {
-    if (NeedsEscaping(file)) return "\\" + checksum + "  " + Escaped(file) + "\n";
-    return checksum + "  " + file + "\n";
+std::string PlainLine(const std::string& checksum, const std::string& file, TListForm form) {
+    const char* const mode = form.binary ? " *" : "  ";
+    if (!form.zero && NeedsEscaping(file)) return "\\" + checksum + mode + Escaped(file) + "\n";
+    return checksum + mode + file + (form.zero ? '\0' : '\n');
 }
 
 std::string ComparisonLine(const std::string& tag, const std::string& file, const std::string& verdict) {
-    if (NeedsEscaping(file)) return "\\" + tag + " (" + Escaped(file) + "): " + verdict + "\n";
-    return tag + " (" + file + "): " + verdict + "\n";
+    std::string line = tag + " (";
+    PutVerdictName(file, [&line](std::string_view part) { line += part; });
+    return line + "): " + verdict + "\n";
 }
 
 std::string VerdictLine(std::string_view file, std::string_view verdict) {

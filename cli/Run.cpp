@@ -25,11 +25,14 @@ TAlgorithmSet AlgorithmsToPrint(const TCliOptions& options) {
     return TAlgorithmSet::All();
 }
 
+// "CHECKSUM  FILE" for one algorithm, "TAG (FILE) = CHECKSUM" for each with --tag or for all three.
 std::string Printed(const TCliOptions& options, const TChecksums& sums, const std::string& file) {
-    if (options.algorithm) return PlainLine(ChecksumText(sums, *options.algorithm), file);
+    const TListForm form{options.binary, options.zero};
+    if (options.algorithm && !options.tag) return PlainLine(ChecksumText(sums, *options.algorithm), file, form);
     std::string lines;
     for (const TAlgorithm algorithm : {TAlgorithm::MD5, TAlgorithm::SHA1, TAlgorithm::SHA256})
-        lines += TaggedLine(TagOf(algorithm), ChecksumText(sums, algorithm), file);
+        if (!options.algorithm || *options.algorithm == algorithm)
+            lines += TaggedLine(TagOf(algorithm), ChecksumText(sums, algorithm), file, form);
     return lines;
 }
 

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <locale.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <wchar.h>
 
 namespace tessmoor {
 
@@ -73,6 +75,18 @@ unsigned StandardErrorColumns() {
 bool StandardErrorTakesEscapes() {
     const char* term = std::getenv("TERM");
     return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+std::optional<unsigned> SystemColumns(char32_t code) {
+    // The C library's UTF-8 locale, for this thread only while it is asked: the user's locale is
+    // not read, and no other call sees a change.
+    static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (utf8 == static_cast<locale_t>(nullptr)) return std::nullopt;
+    const locale_t previous = ::uselocale(utf8);
+    const int columns = ::wcwidth(static_cast<wchar_t>(code));
+    ::uselocale(previous);
+    if (columns < 0) return std::nullopt;
+    return static_cast<unsigned>(columns);
 }
 
 void ShowingProgress(unsigned columns, bool escapes) {

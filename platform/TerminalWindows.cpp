@@ -112,6 +112,9 @@ unsigned StandardErrorColumns() {
 
 bool StandardErrorTakesEscapes() { return escapes; }
 
+// Windows has no table of columns: the console program keeps its own.
+std::optional<unsigned> SystemColumns(char32_t) { return std::nullopt; }
+
 void ShowingProgress(unsigned columns, bool withEscapes) {
     shownWithEscapes = withEscapes;
     shownColumns = columns;

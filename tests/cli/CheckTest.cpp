@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/ChecksumList.h"
+#include "cli/Output.h"
 #include "cli/Run.h"
 #include "TemporaryFolder.h"
 
@@ -55,6 +56,10 @@ TEST(ChecksumList, ReadsEveryFormTheCommonToolsWrite) {
         {"SHA256 (abc.txt)=" + std::string(kAbcSha256), "abc.txt", TAlgorithm::SHA256, kAbcSha256},
         {"SHA1(abc.txt)\t=\t " + std::string(kAbcSha1), "abc.txt", TAlgorithm::SHA1, kAbcSha1},
         {"SHA2-256(abc.txt)= " + std::string(kAbcSha256), "abc.txt", TAlgorithm::SHA256, kAbcSha256},
+        // RHash's --bsd form pads the tags to one width.
+        {"MD5   (abc.txt) = " + std::string(kAbcMd5), "abc.txt", TAlgorithm::MD5, kAbcMd5},
+        {"SHA1  ( abc.txt) = " + std::string(kAbcSha1), " abc.txt", TAlgorithm::SHA1, kAbcSha1},
+        {"\\MD5 \t (a\\nb) = " + std::string(kAbcMd5), "a\nb", TAlgorithm::MD5, kAbcMd5},
         // A name ends at a NUL byte, and so does a tagged checksum.
         {std::string(kAbcMd5) + "  abc.txt" + std::string(1, '\0') + "more", "abc.txt", TAlgorithm::MD5, kAbcMd5},
         {"SHA1 (abc.txt) = " + std::string(kAbcSha1) + std::string(1, '\0') + "x", "abc.txt", TAlgorithm::SHA1,
@@ -81,7 +86,7 @@ TEST(ChecksumList, SkipsBlankAndCommentLinesAndRefusesMalformedOnes) {
         md5 + " ",                                       // a blank and no name
         md5 + std::string(1, '\0') + " abc.txt",         // a NUL after the checksum
         "\\" + md5 + "  a" + std::string(1, '\0') + "b",   // a NUL in an escaped name
-        "MD5  (abc.txt) = " + md5,                       // two blanks before "("
+        "MD5 x(abc.txt) = " + md5,                       // not a blank before "("
         "SHA1 (abc.txt) = " + std::string(kAbcSha1) + " ",  // a blank after the checksum
         md5 + "x  abc.txt",                              // not hexadecimal to the end
         md5.substr(0, 31) + "  abc.txt",                 // a length of no algorithm
@@ -166,7 +171,39 @@ TEST_F(CheckTest, ListLevelFailuresExitWithOne) {
     }
 }
 
+// A list names a file whose name draws "debian.iso: OK" over the start of its own line and hides
+// the rest: the verdict shows the name quoted, and nothing of it drives the terminal.
+TEST_F(CheckTest, ANameInAListCannotForgeAVerdict) {
+    const std::string forged = "x\x1b[2K\x1b[1Gdebian.iso: OK\x1b[8m";
+    const TResult result = Check({List("SUMS", std::string(64, '0') + "  " + forged + "\n")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "'x'$'\\033''[2K'$'\\033''[1Gdebian.iso: OK'$'\\033''[8m': FAILED open or read\n");
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
+}
+
 #ifndef _WIN32
+// coreutils' verdict lines as this program writes them: the same, but for names with a backslash,
+// a line end or another control character, which it shell-quotes (as coreutils' messages quote
+// them) where coreutils escapes them with backslashes or leaves them raw.
+std::string InOurForm(const std::string& verdicts) {
+    std::string ours;
+    std::istringstream lines(verdicts);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t colon = line.rfind(": FAILED open or read");
+        if (colon == std::string::npos) colon = line.rfind(": ");
+        std::string name = line.substr(0, colon);
+        // coreutils 9.1 escapes a name in a verdict only when it holds a line feed.
+        if (name.starts_with("\\") && name.find("\\n") != std::string::npos) {
+            std::string escaped = name.substr(1);
+            name.clear();
+            for (std::size_t i = 0; i < escaped.size(); ++i)
+                name += escaped[i] == '\\' && i + 1 < escaped.size() ? (escaped[++i] == 'n' ? '\n' : escaped[i]) : escaped[i];
+        }
+        ours += VerdictLine(name, line.substr(colon + 2));
+    }
+    return ours;
+}
+
 // Lists written by md5sum, sha1sum and sha256sum, plain and tagged, over odd names, then a
 // changed file, a missing file and a malformed line: each option gives coreutils' verdict lines
 // and exit status.
@@ -197,7 +234,7 @@ TEST_F(CheckTest, GivesCoreutilsVerdictsAndStatuses) {
             for (const std::string options : {"", " --quiet", " --status", " --strict", " --ignore-missing", " -w"}) {
                 const TShellResult theirs = Shell(in + tool + " -c" + options + " " + list + " 2>/dev/null");
                 const TShellResult ours = Shell(in + cli + " -c" + options + " " + list + " 2>/dev/null");
-                EXPECT_EQ(ours.out, theirs.out) << list << options;
+                EXPECT_EQ(ours.out, InOurForm(theirs.out)) << list << options;
                 EXPECT_EQ(ours.status, theirs.status) << list << options;
             }
         }
@@ -207,7 +244,7 @@ TEST_F(CheckTest, GivesCoreutilsVerdictsAndStatuses) {
     const TShellResult ours = Shell(in + mixed + " | " + cli + " -c 2>/dev/null");
     const TShellResult theirs =
         Shell(in + "{ md5sum -c md5sum.list; sha256sum -c sha256sum-tag.list; sha1sum -c sha1sum.list; } 2>/dev/null");
-    EXPECT_EQ(ours.out, theirs.out);
+    EXPECT_EQ(ours.out, InOurForm(theirs.out));
     EXPECT_EQ(ours.status, 1);
 }
 
@@ -250,7 +287,7 @@ TEST_F(CheckTest, ReadsEveryLineByTheRulesOfCoreutils) {
         {"NUL around tagged checksums", {"SHA256 (a) = " + h + nul + "zz\nSHA256 (a) =" + nul + h + "\n"}},
         {"tags with any spacing",
          {"SHA256(a)= " + h + "\nSHA256 (a)=" + h + "\nSHA256 (a)\t=\t" + h + "\nSHA256(b) =  " + h +
-          "\nSHA256  (a) = " + h + "\nSHA256 (a) = " + h + " \nSHA256 (a) " + h + "\n"}},
+          "\nSHA256 (a) = " + h + " \nSHA256 (a) " + h + "\n"}},
         {"names up to the last parenthesis", {"SHA256 () = " + h + "\nSHA256 (a)) = " + h + "\nSHA256 (a\\)b) = " + h + "\n"}},
         {"escapes", {"\\" + h + "  \\\\ b\n  \\" + h + "  a\n\\ " + h + "  a\n"}},
         {"leading blanks, capitals, carriage returns",
@@ -271,7 +308,7 @@ TEST_F(CheckTest, ReadsEveryLineByTheRulesOfCoreutils) {
         const TShellResult theirs = Shell(in + "sha256sum" + check);
         const std::size_t theirWarnings = MalformedWarnings(Shell(in + "cat err").out);
         const TShellResult ours = Shell(in + cli + check);
-        EXPECT_EQ(ours.out, theirs.out) << c.name;
+        EXPECT_EQ(ours.out, InOurForm(theirs.out)) << c.name;
         EXPECT_EQ(ours.status, theirs.status) << c.name;
         EXPECT_EQ(MalformedWarnings(Shell(in + "cat err").out), theirWarnings) << c.name;
     }

@@ -5,6 +5,11 @@
 #include <string>
 #include <string_view>
 
+#ifndef _WIN32
+#include <locale.h>
+#include <wchar.h>
+#endif
+
 #include "cli/DisplayWidth.h"
 #include "cli/Output.h"
 #include "cli/Progress.h"
@@ -25,6 +30,8 @@ TEST(DisplayWidth, CountsTheColumnsATerminalGives) {
         {"a\xE2\x80\x8B" "b", 2},          // so does nothing a zero-width space
         {"\xFF\xFE broken", 9},            // a byte that is not UTF-8 is a replacement character
         {"\xE6\x97", 2},                   // so is each byte of a cut character
+        {"䷀䷁ hexagrams", 14},              // wide, as the C library and terminals count them
+        {"\xF0\x98\xAC\x80 \xF0\x9A\xBF\xB0", 5},  // U+18B00 (Khitan), U+1AFF0 (Kana)
     };
     for (const auto& c : cases) EXPECT_EQ(DisplayWidth(c.text), c.columns) << c.text;
     EXPECT_EQ(LeadingColumns("日本語", 3), "日");
@@ -32,6 +39,38 @@ TEST(DisplayWidth, CountsTheColumnsATerminalGives) {
     EXPECT_EQ(LeadingColumns("e\xCC\x81x", 1), "e\xCC\x81");  // the mark stays with its letter
     EXPECT_EQ(TrailingColumns("ae\xCC\x81", 1), "e\xCC\x81");
 }
+
+#ifndef _WIN32
+std::string Utf8Of(char32_t code) {
+    if (code < 0x80) return std::string(1, static_cast<char>(code));
+    const auto byte = [](unsigned value) { return static_cast<char>(value); };
+    if (code < 0x800) return {byte(0xC0 | (code >> 6)), byte(0x80 | (code & 0x3F))};
+    if (code < 0x10000) return {byte(0xE0 | (code >> 12)), byte(0x80 | ((code >> 6) & 0x3F)), byte(0x80 | (code & 0x3F))};
+    return {byte(0xF0 | (code >> 18)), byte(0x80 | ((code >> 12) & 0x3F)), byte(0x80 | ((code >> 6) & 0x3F)),
+            byte(0x80 | (code & 0x3F))};
+}
+
+// Every character takes the columns that the C library's tables give it (which terminals follow),
+// wherever they call it printable.
+TEST(DisplayWidth, IsTheCLibrarysWhereItHasOne) {
+    const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    ASSERT_NE(utf8, static_cast<locale_t>(nullptr));
+    const locale_t previous = ::uselocale(utf8);
+    std::size_t differ = 0;
+    for (char32_t code = 0x20; code <= 0x10FFFF; ++code) {
+        if (code >= 0xD800 && code <= 0xDFFF) continue;
+        const int expected = ::wcwidth(static_cast<wchar_t>(code));
+        if (expected < 0) continue;
+        const std::string text = Utf8Of(code);
+        if (DisplayWidth(text) != static_cast<std::size_t>(expected) && ++differ <= 10)
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(code) << ": " << DisplayWidth(text) << " columns, "
+                          << expected << " by the C library";
+    }
+    ::uselocale(previous);
+    ::freelocale(utf8);
+    EXPECT_EQ(differ, 0u);
+}
+#endif
 
 // Every line leaves three columns of the row free (for the terminal's echo of Ctrl+C and one
 // more), begins with the status, and is the quoted

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,29 +84,63 @@ TEST(CliOutput, NamesWithBackslashOrLineEndsAreEscapedAsCoreutilsDoes) {
     // A raw carriage return would make a checker read the name without it.
     EXPECT_EQ(PlainLine("00", "x\r"), "\\00  x\\r\n");
     EXPECT_EQ(TaggedLine("SHA1", "00", "x\ry"), "\\SHA1 (x\\ry) = 00\n");
-    EXPECT_EQ(ComparisonLine("MD5", "x\r", "match"), "\\MD5 (x\\r): match\n");
-    EXPECT_EQ(VerdictLine("x\r", "OK"), "\\x\\r: OK\n");
-    // As in coreutils, a verdict escapes a backslash only together with a line end.
-    EXPECT_EQ(VerdictLine("a\\b", "OK"), "a\\b: OK\n");
-    EXPECT_EQ(VerdictLine("a\\b\nc", "FAILED"), "\\a\\\\b\\nc: FAILED\n");
+    // --binary marks the name; --zero ends the line with NUL and leaves the name as it is.
+    EXPECT_EQ(PlainLine("00", "a\\b", {.binary = true}), "\\00 *a\\\\b\n");
+    EXPECT_EQ(PlainLine("00", "a\nb", {.zero = true}), std::string("00  a\nb\0", 8));
+    EXPECT_EQ(TaggedLine("MD5", "00", "a\\b", {.zero = true}), std::string("MD5 (a\\b) = 00\0", 15));
 #endif
     EXPECT_EQ(PlainLine("00", "plain name"), "00  plain name\n");
+    EXPECT_EQ(PlainLine("00", "plain name", {.binary = true}), "00 *plain name\n");
 }
 
-// A crafted name must not reach the terminal as control characters.
-TEST(CliOutput, NamesInMessagesAreShellQuotedWhenTheyHoldControlCharacters) {
+// A crafted name must not reach the terminal as control characters, nor look like another name:
+// verdicts and messages show it in the shell's quoted form, as coreutils' messages do; names
+// without such characters stay as they are.
+TEST(CliOutput, VerdictsAndMessagesQuoteNamesThatCouldDriveATerminal) {
     const struct {
-        std::string name, shown;
+        std::string name, verdict;  // the verdict's name; a message puts "" around an unquoted one
     } cases[] = {
-        {"plain name.iso", "\"plain name.iso\""},
-        {"Prüfsumme ✓", "\"Prüfsumme ✓\""},
+        {"plain name.iso", "plain name.iso"},
+        {"star* and  two blanks", "star* and  two blanks"},
+        {"it's", "it's"},
+        {"Prüfsumme ✓ 日本", "Prüfsumme ✓ 日本"},
         {"no\nsuch", "'no'$'\\n''such'"},
-        {"\x1b]0;owned\x07title", "$'\\033'']0;owned'$'\\a''title'"},
+        {"\nstarts", "''$'\\n''starts'"},
+        {"x\x1b[2K\x1b[1Gdebian.iso: OK\x1b[8m", "'x'$'\\033''[2K'$'\\033''[1Gdebian.iso: OK'$'\\033''[8m'"},
+        {"\x1b]0;owned\x07title", "''$'\\033'']0;owned'$'\\a''title'"},
         {"it's\r\n", "'it'\\''s'$'\\r\\n'"},
-        {std::string("del\x7f"), "'del'$'\\177'"},
+        {"del\x7f", "'del'$'\\177'"},
+        {"no\x9b" "2J", "'no'$'\\233''2J'"},             // CSI as one byte, not UTF-8 text
+        {"c1\xC2\x9B" "2J", "'c1'$'\\302\\233''2J'"},    // CSI as a UTF-8 character
+        {"cut \xE6\x97", "'cut '$'\\346\\227'"},         // a character cut short
+#ifndef _WIN32
+        {"a\\b", "'a\\b'"},
+        {"\\a\\nb", "'\\a\\nb'"},
+#else
+        {"C:\\data\\disk.iso", "C:\\data\\disk.iso"},  // the separator stays
+#endif
     };
-    for (const auto& c : cases) EXPECT_EQ(MessageName(c.name), c.shown);
+    std::set<std::string> verdicts;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.verdict);
+        EXPECT_EQ(VerdictLine(c.name, "OK"), c.verdict + ": OK\n");
+        EXPECT_EQ(ComparisonLine("MD5", c.name, "match"), "MD5 (" + c.verdict + "): match\n");
+        EXPECT_EQ(MessageName(c.name), c.verdict == c.name ? "\"" + c.name + "\"" : c.verdict);
+        EXPECT_TRUE(verdicts.insert(VerdictLine(c.name, "OK")).second) << "two names, one verdict";
+    }
 }
+
+#ifndef _WIN32
+// The quoted form is coreutils' own: its messages name these files in the same words.
+TEST(CliOutput, QuotedNamesAreTheFormOfCoreutilsMessages) {
+    for (const std::string name : {"a\nb", "\nb", "a\\b", "x\x1b[2Ky", "no\x9b" "2J", "c1\xC2\x9B", "\xff\xfe",
+                                   "t\tb\x01\x7f"}) {
+        const TShellResult theirs = Shell("LC_ALL=C.UTF-8 sha256sum -- " + Quoted(name) + " 2>&1");
+        const std::string said = theirs.out.substr(0, theirs.out.rfind(": No such file or directory"));
+        EXPECT_EQ("sha256sum: " + MessageName(name), said) << name;
+    }
+}
+#endif
 
 TEST_F(CliTest, AMessageQuotesAFileNameHoldingControlCharacters) {
     const TResult result = RunTool({"no\nsuch"});
@@ -129,6 +164,16 @@ TEST_F(CliTest, CompareNormalisesAndExitsByTheOutcome) {
         {std::string(kAbcSha1) + "\r\n", 0, "SHA1 (%): match"},
         {"\t" + std::string(kAbcSha1) + "\v\f", 0, "SHA1 (%): match"},
         {"\xEF\xBB\xBF" + std::string(kAbcMd5).insert(16, "\xC2\xA0").insert(8, "\xE2\x80\x8B"), 0, "MD5 (%): match"},
+        // Narrow no-break, figure, ideographic, em and thin spaces, NEL, line separator.
+        {std::string(kAbcMd5)
+             .insert(28, "\xE2\x80\xAF")
+             .insert(24, "\xE2\x80\x87")
+             .insert(20, "\xE3\x80\x80")
+             .insert(16, "\xE2\x80\x83")
+             .insert(12, "\xE2\x80\x89")
+             .insert(8, "\xC2\x85")
+             .insert(4, "\xE2\x80\xA8"),
+         0, "MD5 (%): match"},
         {otherSha1, 1, "SHA1 (%): mismatch"},
     };
     for (const Case& c : cases) {
@@ -170,6 +215,14 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwoAndAHint) {
         {{"--strict", abc_}, "the --strict option is meaningful only when checking checksums"},
         {{"--check", "--sha256", abc_}, "leave out --md5, --sha1, --sha256"},
         {{"--check", "--compare", kAbcMd5, abc_}, "exclude each other"},
+        // coreutils' own refusals, in its words.
+        {{"--tag", "-t", abc_}, "--tag does not support --text mode"},
+        {{"-c", "-z"}, "the --zero option is not supported when verifying checksums"},
+        {{"-c", "--tag"}, "the --tag option is meaningless when verifying checksums"},
+        {{"-cb"}, "the --binary and --text options are meaningless when verifying checksums"},
+        {{"--text", "--check"}, "the --binary and --text options are meaningless when verifying checksums"},
+        {{"--t", abc_}, "option '--t' is ambiguous"},
+        {{"--compare", kAbcMd5, "--zero", abc_}, "leave out --tag, --binary, --text, --zero"},
     };
     for (const auto& c : cases) {
         const TResult result = RunTool(c.arguments);
@@ -180,12 +233,50 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwoAndAHint) {
     }
     EXPECT_EQ(RunTool({"--help"}).status, 0);
     EXPECT_EQ(RunTool({"--version"}).out, "tessmoor-cli 1.1.0\n");
+    // As in coreutils, the first --help or --version is done at once; an error before it counts.
+    const TResult help = RunTool({"--help"});
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+    } inOrder[] = {
+        {{"--help", "--bogus"}, 0, help.out},
+        {{"--help", "--version"}, 0, help.out},
+        {{"--sha256", "--he", "--md5", "-x"}, 0, help.out},
+        {{"--version", "--help"}, 0, "tessmoor-cli 1.1.0\n"},
+        {{"--ver", "--compare"}, 0, "tessmoor-cli 1.1.0\n"},
+        {{"--bogus", "--help"}, 2, ""},
+        {{"-cz", "--help"}, 0, help.out},
+        {{"--", "--help"}, 2, ""},  // a file of that name
+    };
+    for (const auto& c : inOrder) {
+        const TResult result = RunTool(c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.arguments[0] << " " << c.arguments[1];
+        EXPECT_EQ(result.out, c.out) << c.arguments[0] << " " << c.arguments[1];
+    }
     EXPECT_EQ(RunTool({"--", "--md5"}).status, 2);  // after "--" it names a (missing) file
     // Long options may be shortened as long as they stay unambiguous.
     EXPECT_EQ(RunTool({"--sha2", abc_}).out, std::string(kAbcSha256) + "  " + abc_ + "\n");
 }
 
 #ifndef _WIN32
+// The options that shape coreutils' output give its bytes: --tag, -z, and -b and -t in any order.
+TEST_F(CliTest, TheOptionsOfCoreutilsGiveItsOutput) {
+    const std::string files = Quoted(abc_) + " " + Quoted(Write("line\nfeed", "x")) + " " + Quoted(Write("back\\slash", "y"));
+    for (const std::string options : {"--tag", "-z", "--zero --tag", "-b", "--binary", "-t", "-bt", "-tb", "--text --tag",
+                                      "-b --tag", "-bz", "--ta -b -z"}) {
+        for (const char* tool : {"md5", "sha1", "sha256"}) {
+            const TShellResult ours = Shell(Quoted(TESSMOOR_CLI) + " --" + tool + " " + options + " " + files);
+            const TShellResult theirs = Shell(std::string(tool) + "sum " + options + " " + files);
+            EXPECT_EQ(ours.out, theirs.out) << tool << " " << options;
+            EXPECT_EQ(ours.status, 0) << tool << " " << options;
+        }
+    }
+    // Without an algorithm: the three tagged lines of each file, also with -z.
+    const std::string three = "; do md5sum --tag -z \"$f\"; sha1sum --tag -z \"$f\"; sha256sum --tag -z \"$f\"; done";
+    EXPECT_EQ(Shell(Quoted(TESSMOOR_CLI) + " -z " + files).out, Shell("for f in " + files + three).out);
+}
+
 // The real program, through a shell, against coreutils.
 TEST_F(CliTest, CoreutilsAcceptsTheOutput) {
     const std::string cli = Quoted(TESSMOOR_CLI);
@@ -230,6 +321,7 @@ TEST_F(CliTest, WhatIsNoReadableFileIsNamedWithItsReasonAndExitsWithTwo) {
         {"broken symbolic link", brokenLink, "No such file or directory"},
         {"path beyond the system's limit", test::TooLongPathTo(abc_), "File name too long"},
         {"file without read permission", test::Unreadable(Write("secret.bin", "secret")), "Permission denied", true},
+        {"empty name", "", "No such file or directory"},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
