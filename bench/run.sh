@@ -9,6 +9,7 @@
 #   BENCH_WINDOW_RUNS=60 bench/run.sh   # paired starts of the window (default 30)
 #   BENCH_LIST_RUNS=5 bench/run.sh      # timed runs of each long list with -c (default 3)
 #   BENCH_DISPLAY=:150 bench/run.sh     # the X display for the window's measurements (default: any)
+#   BENCH_ONLY=lists bench/run.sh       # only the long lists with -c (built and done in minutes)
 #
 # Test files go to bench/data/ (not in git). one-checksum --portable and --avx2 use those kernels
 # on any processor that has them; the "portable" and "avx2" rows run it.
@@ -20,6 +21,7 @@ size_mib=${BENCH_SIZE_MIB:-1024}
 runs=${BENCH_RUNS:-5}
 window_runs=${BENCH_WINDOW_RUNS:-30}  # paired starts: a single pair varies by a tenth or more
 list_runs=${BENCH_LIST_RUNS:-3}       # runs of each long list (sha256sum takes half a minute on some)
+only=${BENCH_ONLY:-}                  # "lists": the long lists alone
 data=$root/bench/data
 build=$root/build/bench
 results=$data/results
@@ -32,14 +34,18 @@ scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" time l
 echo "== Building (Release)"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSMOOR_BENCH=ON -DTESSMOOR_TESTS=OFF \
   -DTESSMOOR_GUI=ON >/dev/null
-cmake --build "$build" --target tessmoor-cli bench_kernels bench_one_checksum tessmoor bench_window_stall \
-  bench_window_start bench_minimal_window -- -j2 >/dev/null
+if [ "$only" = lists ]; then
+  cmake --build "$build" --target tessmoor-cli -- -j2 >/dev/null
+else
+  cmake --build "$build" --target tessmoor-cli bench_kernels bench_one_checksum tessmoor bench_window_stall \
+    bench_window_start bench_minimal_window -- -j2 >/dev/null
+fi
 cli=$build/cli/tessmoor-cli
 one=$build/bench/one-checksum
 
 echo "== Test files"
 big=$data/big-${size_mib}MiB.bin
-if [ ! -f "$big" ] || [ "$(stat -c %s "$big")" -ne $((size_mib << 20)) ]; then
+if [ "$only" != lists ] && { [ ! -f "$big" ] || [ "$(stat -c %s "$big")" -ne $((size_mib << 20)) ]; }; then
   head -c $((size_mib << 20)) /dev/urandom >"$big.part" && mv "$big.part" "$big"
 fi
 small=$data/small-4KiB
@@ -52,20 +58,40 @@ if [ "$(find "$many" -type f 2>/dev/null | wc -l)" -ne 20000 ]; then
   rm -rf "$many" && mkdir -p "$many"
   head -c $((20000 * 4096)) /dev/urandom | (cd "$many" && split -a 5 -d -b 4096 - f && for f in f*; do mv "$f" "$f.bin"; done)
 fi
+# 200,000 files of a few bytes each and their list: the cost of each file is all that is timed.
+tiny=$data/tiny-200000
+if [ "$(find "$tiny" -type f 2>/dev/null | wc -l)" -ne 200000 ] || [ ! -f "$data/tiny.sha256" ]; then
+  rm -rf "$tiny" && mkdir -p "$tiny"
+  python3 - "$tiny" "$data/tiny.sha256" <<'EOF'
+import hashlib, os, sys
+folder, listing = sys.argv[1], sys.argv[2]
+with open(listing, "w") as sums:
+    for i in range(200000):
+        name, content = f"t{i:06d}", f"{i}\n".encode()
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(content)
+        sums.write(f"{hashlib.sha256(content).hexdigest()}  {name}\n")
+EOF
+fi
 # The lists that sha256sum -c and tessmoor-cli -c check.
 (cd "$small" && sha256sum ./*.bin) >"$data/small.sha256"
-sha256sum "$big" >"$data/big.sha256"
-cat "$big" >/dev/null  # into the page cache
-echo "$big: $size_mib MiB; $small: 1000 files of 4 KiB; $many: 20000 files of 4 KiB"
+if [ "$only" != lists ]; then
+  sha256sum "$big" >"$data/big.sha256"
+  cat "$big" >/dev/null  # into the page cache
+fi
+echo "$big: $size_mib MiB; $small: 1000 files of 4 KiB; $many: 20000 files of 4 KiB; $tiny: 200000 files of a few bytes"
+
+check() {  # name expected actual
+  if [ "$2" = "$3" ]; then echo "  ok  $1"; else echo "  MISMATCH $1: $3 (expected $2)"; exit 1; fi
+}
+
+if [ "$only" != lists ]; then  # up to the long lists
 
 echo "== Do all tools agree?"
 field() { awk '{print $1}'; }
 tagged() { sed -n "s/^$1 (.*) = //p"; }
 md5=$(md5sum "$big" | field); sha1=$(sha1sum "$big" | field); sha256=$(sha256sum "$big" | field)
 ours=$("$cli" "$big")
-check() {  # name expected actual
-  if [ "$2" = "$3" ]; then echo "  ok  $1"; else echo "  MISMATCH $1: $3 (expected $2)"; exit 1; fi
-}
 check "tessmoor-cli MD5" "$md5" "$(tagged MD5 <<<"$ours")"
 check "tessmoor-cli SHA1" "$sha1" "$(tagged SHA1 <<<"$ours")"
 check "tessmoor-cli SHA256" "$sha256" "$(tagged SHA256 <<<"$ours")"
@@ -177,9 +203,11 @@ print(f"  {'peak memory, --sha256 on 20000 x 4 KiB (MiB)':<52} {many_peak_kib / 
       f"{'ok' if many_peak_kib <= 8 * 1024 else 'MISSED'}")
 EOF
 
+fi  # up to the long lists
+
 echo "== Long lists (-c): time against sha256sum -c, and peak memory ($list_runs paired runs each)"
 # 1,000,000 lines naming missing files; 1,000,000 lines naming the 20000 small files 50 times
-# over; 2000 lines of small files; one line of 100 MB (a name no system opens).
+# over; 2000 lines of small files; one line of 100 MB (a name no system opens); 200,000 tiny files.
 missing_list=$data/missing-1M.sha256
 if [ ! -f "$missing_list" ] || [ "$(wc -l <"$missing_list")" -ne 1000000 ]; then
   python3 -c "
@@ -198,6 +226,8 @@ if [ ! -f "$long_line" ] || [ "$(stat -c %s "$long_line")" -ne 100000067 ]; then
 fi
 check "-c of 1,000,000 lines of existing files" "$(cd "$many" && sha256sum -c "$existing_list" | md5sum)" \
   "$(cd "$many" && "$cli" -c "$existing_list" | md5sum)"
+check "-c of 200,000 tiny files" "$(cd "$tiny" && sha256sum -c "$data/tiny.sha256" | md5sum)" \
+  "$(cd "$tiny" && "$cli" -c "$data/tiny.sha256" | md5sum)"
 peak() {  # command...: the peak resident memory in KiB, whatever the command's status
   local report
   report=$(mktemp)
@@ -205,7 +235,7 @@ peak() {  # command...: the peak resident memory in KiB, whatever the command's 
   sed -n 's/.*Maximum resident set size (kbytes): //p' "$report"
   rm -f "$report"
 }
-hyperfine --style basic --runs "$list_runs" --export-json "$results/lists.json" -i \
+hyperfine --style basic --warmup 1 --runs "$list_runs" --export-json "$results/lists.json" -i \
   -n tessmoor-missing-1M "cd $many && $cli -c $missing_list >/dev/null 2>&1" \
   -n sha256sum-missing-1M "cd $many && sha256sum -c $missing_list >/dev/null 2>&1" \
   -n tessmoor-existing-1M "cd $many && $cli -c $existing_list >/dev/null 2>&1" \
@@ -214,18 +244,22 @@ hyperfine --style basic --runs "$list_runs" --export-json "$results/lists.json" 
   -n sha256sum-existing-2000 "cd $many && sha256sum -c $data/existing-2000.sha256 >/dev/null 2>&1" \
   -n tessmoor-line-100MB "$cli -c $long_line >/dev/null 2>&1" \
   -n sha256sum-line-100MB "sha256sum -c $long_line >/dev/null 2>&1" \
+  -n tessmoor-tiny-200000 "cd $tiny && $cli -c $data/tiny.sha256 >/dev/null 2>&1" \
+  -n sha256sum-tiny-200000 "cd $tiny && sha256sum -c $data/tiny.sha256 >/dev/null 2>&1" \
   >"$results/lists.txt"
 memory=()
 for list in "$missing_list" "$existing_list" "$data/existing-2000.sha256" "$long_line"; do
   memory+=("$(cd "$many" && peak "$cli" -c "$list")" "$(cd "$many" && peak sha256sum -c "$list")")
 done
+memory+=("$(cd "$tiny" && peak "$cli" -c "$data/tiny.sha256")" "$(cd "$tiny" && peak sha256sum -c "$data/tiny.sha256")")
 python3 - "$results/lists.json" "${memory[@]}" <<'EOF'
 import json, sys
 results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 kib = [int(k) for k in sys.argv[2:]]
 line_mib = 100000067 / 2**20
 rows = [("1,000,000 missing files", "missing-1M", 16), ("1,000,000 lines of existing files", "existing-1M", 16),
-        ("2000 existing files", "existing-2000", 16), ("one line of 100 MB", "line-100MB", line_mib + 8)]
+        ("2000 existing files", "existing-2000", 16), ("one line of 100 MB", "line-100MB", line_mib + 8),
+        ("200,000 tiny files", "tiny-200000", 16)]
 print(f"  {'':<58} {'tessmoor':>9} {'sha256sum':>9}  {'ratio':>6}   goal")
 for i, (text, name, memory_goal) in enumerate(rows):
     ours, theirs = results["tessmoor-" + name], results["sha256sum-" + name]
@@ -236,6 +270,8 @@ for i, (text, name, memory_goal) in enumerate(rows):
     print(f"  {'-c, ' + text + ': peak memory (MiB)':<58} {ours_mib:9.1f} {theirs_mib:9.1f}  {'':>6}"
           f"   <= {memory_goal:.1f} {'ok' if ours_mib <= memory_goal else 'MISSED'}")
 EOF
+
+[ "$only" = lists ] && exit 0
 
 echo "== Block kernels, data in the cache (16 KiB per call)"
 "$build/bench/kernels" --benchmark_filter=-Paired --benchmark_min_time=1 2>/dev/null | tee "$results/kernels.txt"
