@@ -7,7 +7,7 @@
 #   BENCH_SIZE_MIB=2048 bench/run.sh
 #   BENCH_RUNS=10 bench/run.sh   # timed runs per command (default 5, after one warm-up)
 #   BENCH_WINDOW_RUNS=60 bench/run.sh   # paired starts of the window (default 30)
-#   BENCH_LIST_RUNS=5 bench/run.sh      # timed runs of each long list with -c (default 3)
+#   BENCH_LIST_RUNS=5 bench/run.sh      # timed runs of each long list with -c (at least; default 3)
 #   BENCH_DISPLAY=:150 bench/run.sh     # the X display for the window's measurements (default: any)
 #   BENCH_ONLY=lists bench/run.sh       # only the long lists with -c (built and done in minutes)
 #
@@ -235,7 +235,7 @@ peak() {  # command...: the peak resident memory in KiB, whatever the command's 
   sed -n 's/.*Maximum resident set size (kbytes): //p' "$report"
   rm -f "$report"
 }
-hyperfine --style basic --warmup 1 --runs "$list_runs" --export-json "$results/lists.json" -i \
+hyperfine --style basic --warmup 1 --min-runs "$list_runs" --export-json "$results/lists.json" -i \
   -n tessmoor-missing-1M "cd $many && $cli -c $missing_list >/dev/null 2>&1" \
   -n sha256sum-missing-1M "cd $many && sha256sum -c $missing_list >/dev/null 2>&1" \
   -n tessmoor-existing-1M "cd $many && $cli -c $existing_list >/dev/null 2>&1" \

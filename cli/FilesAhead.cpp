@@ -192,10 +192,12 @@ void TFilesAhead::Help() noexcept {
 }
 
 std::optional<THashedAhead> TFilesAhead::Hash(std::size_t index, bool& lacksDescriptors) noexcept {
-    const TFileJob& job = SlotOf(index).job;  // the slot is this thread's until it is settled
+    // The slot is this thread's until it is settled.
+    const TFileJob& job = SlotOf(index).job;
+    const std::optional<TFileStamp>& looked = SlotOf(index).look.stamp;
     std::optional<THashedAhead> outcome;
     try {
-        TInputFile input(job.file, TFileKinds::RegularLookedAt);
+        TInputFile input = looked ? TInputFile(job.file, *looked) : TInputFile(job.file);
         TChecksumOptions options;
         options.algorithms = job.algorithms;
         options.threads = 1;

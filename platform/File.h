@@ -82,9 +82,6 @@ struct TFileStamp {
 enum class TFileKinds {
     RegularOnly,  // anything else is refused without being read (the window)
     StreamsToo,   // pipes and devices are read as streams, as a shell user expects (the console)
-    // A regular file that LookAt has just found: opened without a second look, so that a FIFO
-    // put in its place meanwhile is opened without waiting for a writer, and refused.
-    RegularLookedAt,
 };
 
 // What a name is now, seen without opening it.
@@ -100,6 +97,7 @@ enum class TLookKind {
 struct TLook {
     TLookKind kind = TLookKind::Stream;
     std::uint64_t size = 0;              // of a regular file
+    std::optional<TFileStamp> stamp;     // of a regular file, where the look gives all of it (POSIX)
     std::optional<EInOutError> failure;  // why it is refused, as an open would say it
 };
 
@@ -130,6 +128,12 @@ public:
     // refused without being read (a FIFO would block, a device might never end). A regular file
     // never blocks a read: one that would (/proc/kmsg) fails with the system's reason.
     explicit TInputFile(const std::string& path, TFileKinds kinds = TFileKinds::RegularOnly);
+    // A regular file that LookAt has just found, opened without a second look: what the look saw
+    // is its stamp at the open, so that the check at the end also fails a file replaced or
+    // changed since. Something else put in its place meanwhile is opened without waiting and
+    // fails that check or its read; for an empty file the kind is checked at once (the read of
+    // a device would not end).
+    TInputFile(const std::string& path, const TFileStamp& looked);
     // The process's standard input from where it stands, read as it comes; it has no stamp,
     // whatever it is: the shell and other programs may share it. Throws EInOutError when the
     // program started without one (StandardStreamMissing).

@@ -103,6 +103,7 @@ TLook LookAt(const std::string& path) {
     if (S_ISREG(info.st_mode)) {
         look.kind = TLookKind::Regular;
         look.size = static_cast<std::uint64_t>(info.st_size);
+        look.stamp = StampOf(info);
     } else if ((look.failure = Refusal(path, info, TFileKinds::StreamsToo))) {
         look.kind = TLookKind::Refused;
     }
@@ -131,14 +132,10 @@ bool NamesReservedDevice(const std::string&) { return false; }
 // then fails its read instead of hanging. Pipes and devices are read blocking, as streams.
 TInputFile::TInputFile(const std::string& path, TFileKinds kinds) : TInputFile(path, kNoHandle, true) {
     if (HoldsNul(path)) ThrowOpenError(path, EINVAL);
+    // Nothing refused is opened at all: opening a device can have effects of its own.
     struct stat info {};
-    if (kinds == TFileKinds::RegularLookedAt) {
-        kinds = TFileKinds::RegularOnly;
-    } else {
-        // Nothing refused is opened at all: opening a device can have effects of its own.
-        if (::stat(path.c_str(), &info) != 0) ThrowOpenError(path, errno);
-        ExpectAccepted(path, info, kinds);
-    }
+    if (::stat(path.c_str(), &info) != 0) ThrowOpenError(path, errno);
+    ExpectAccepted(path, info, kinds);
     // A FIFO waits for its writer, as a shell's reader does: opened without blocking, it would
     // end at once. Anything else opens at once without blocking, so nothing here can hang.
     const int fd = OpenDescriptor(path, S_ISFIFO(info.st_mode) ? 0 : O_NONBLOCK);
@@ -155,7 +152,18 @@ TInputFile::TInputFile(const std::string& path, TFileKinds kinds) : TInputFile(p
     }
 }
 
-// A descriptor 0 that was closed at the start now reads /dev/null, which is no one's input.
+TInputFile::TInputFile(const std::string& path, const TFileStamp& looked) : TInputFile(path, kNoHandle, true) {
+    if (HoldsNul(path)) ThrowOpenError(path, EINVAL);
+    handle_ = OpenDescriptor(path, O_NONBLOCK);
+    stampAtOpen_ = looked;
+    if (looked.size > 0) return;
+    struct stat info {};
+    if (::fstat(static_cast<int>(handle_), &info) != 0) ThrowOpenError(path, errno);
+    ExpectAccepted(path, info, TFileKinds::RegularOnly);
+    stampAtOpen_ = StampOf(info);
+}
+
+// A descriptor 0 that was closed at the start now reads a stand-in, which is no one's input.
 TInputFile TInputFile::StandardInput() {
     if (StandardStreamMissing(TStandardStream::Input)) throw EInOutError(TFileAction::Read, "-", SystemReason(EBADF), EBADF);
     return TInputFile("-", STDIN_FILENO, false);

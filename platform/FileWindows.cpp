@@ -156,6 +156,9 @@ TInputFile::TInputFile(const std::string& path, TFileKinds kinds) : TInputFile(p
     stampAtOpen_ = StampOf(handle);
 }
 
+// The look at the attributes tells no file index, which only an open handle gives.
+TInputFile::TInputFile(const std::string& path, const TFileStamp&) : TInputFile(path, TFileKinds::RegularOnly) {}
+
 TInputFile TInputFile::StandardInput() {
     if (StandardStreamMissing(TStandardStream::Input))
         throw EInOutError(TFileAction::Read, "-", SystemReason(ERROR_INVALID_HANDLE), ERROR_INVALID_HANDLE);

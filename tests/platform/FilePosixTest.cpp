@@ -10,6 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "HostileEntries.h"
 #include "TemporaryFolder.h"
 #include "platform/DescriptorOutput.h"
 #include "platform/File.h"
@@ -86,6 +87,72 @@ TEST_F(FilePosixTest, StreamsAreOpenedWhenAskedForAndHaveNoStamp) {
     EXPECT_EQ(device.Read(buffer, sizeof buffer), 0u);
     EXPECT_FALSE(device.Stamp());
     EXPECT_THROW(TInputFile(folder.Path().string(), TFileKinds::StreamsToo), EInOutError);
+}
+
+// One look tells what a name is without opening it; the names of the process's own descriptors
+// are streams whatever they lead to now.
+TEST_F(FilePosixTest, LookAtTellsWhatANameIsWithoutOpeningIt) {
+    const std::string fifo = folder.Utf8("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string file = folder.Write("file.bin", "12345");
+    const struct {
+        std::string path;
+        TLookKind kind;
+        std::string reason;
+    } cases[] = {
+        {file, TLookKind::Regular, ""},
+        {fifo, TLookKind::Stream, ""},
+        {"/dev/null", TLookKind::Stream, ""},
+        {"/dev/stdin", TLookKind::Stream, ""},
+        {"//dev//fd/0", TLookKind::Stream, ""},
+        {"/proc/self/fd/1", TLookKind::Stream, ""},
+        {"/proc/1/fd/7", TLookKind::Stream, ""},
+        {folder.Utf8("missing"), TLookKind::Refused, "No such file or directory"},
+        {"", TLookKind::Refused, "No such file or directory"},
+        {folder.Path().string(), TLookKind::Refused, "Is a directory"},
+        {MakeSocket(folder.Utf8("socket")), TLookKind::Refused, "Not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const TLook look = LookAt(c.path);
+        EXPECT_EQ(look.kind, c.kind) << c.path;
+        EXPECT_EQ(look.failure ? look.failure->Reason() : "", c.reason) << c.path;
+        if (look.failure) EXPECT_EQ(look.failure->Path(), c.path);
+    }
+    const TLook regular = LookAt(file);
+    EXPECT_EQ(regular.size, 5u);
+    ASSERT_TRUE(regular.stamp);
+    EXPECT_EQ(regular.stamp, TInputFile(file).StampAtOpen());
+}
+
+// A file opened after its look is held to what the look saw: replaced since, by a file or by a
+// FIFO that nobody writes to (opened without waiting), its stamp differs at the end; an empty
+// file replaced by a device, whose read would never end, is refused at once.
+TEST_F(FilePosixTest, AFileOpenedAfterItsLookIsCheckedAgainstWhatTheLookSaw) {
+    const std::string path = folder.Write("file.bin", "looked at");
+    const TLook look = LookAt(path);
+    ASSERT_TRUE(look.stamp);
+    {
+        TInputFile unchanged(path, *look.stamp);
+        EXPECT_EQ(unchanged.Stamp(), look.stamp);
+    }
+    std::filesystem::remove(path);
+    folder.Write("file.bin", "replaced!");
+    {
+        TInputFile replaced(path, *look.stamp);
+        EXPECT_NE(replaced.Stamp(), replaced.StampAtOpen());
+    }
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    {
+        TInputFile fifo(path, *look.stamp);
+        EXPECT_NE(fifo.Stamp(), fifo.StampAtOpen());
+    }
+    const std::string empty = folder.Write("empty", "");
+    const TLook emptyLook = LookAt(empty);
+    ASSERT_TRUE(emptyLook.stamp);
+    std::filesystem::remove(empty);
+    std::filesystem::create_symlink("/dev/zero", empty);
+    EXPECT_THROW(TInputFile(empty, *emptyLook.stamp), EInOutError);
 }
 
 // /proc/kmsg says it is a regular file, yet a read waits for the next kernel message. It may
