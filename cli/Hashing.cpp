@@ -34,6 +34,7 @@ TChecksums ChecksumsOf(TTakenJob& taken, TFilesAhead& ahead, TConsole& console) 
         if (hashed->error) std::rethrow_exception(hashed->error);
         return *hashed->sums;
     }
+    // What is known is shown first: a FIFO's open waits for its writer, a large file takes a while.
     console.Flush();
     TInputFile input = OpenHere(taken.job, ahead);
     return HashHere(input, taken.job, console);
