@@ -15,8 +15,8 @@ constexpr std::size_t kWakeFrom = 4;
 std::optional<THashedAhead> HashedAhead(const TFileJob& job) {
     std::optional<THashedAhead> outcome;
     // Standard input is read in order, by the caller alone.
-    if (job.file == "-") return outcome;
-    TInputFile input = OpenForConsole(job.file);
+    if (job.Path() == "-") return outcome;
+    TInputFile input = OpenForConsole(job.Path());
     const std::optional<TFileStamp>& stamp = input.StampAtOpen();
     if (!stamp) {
         outcome.emplace().opened = std::move(input);

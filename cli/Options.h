@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "digest/Checksums.h"
+#include "platform/Arguments.h"
 
 namespace tessmoor {
 
@@ -19,12 +20,19 @@ struct TCheckOptions {
     bool ignoreMissing = false;  // a listed file that does not exist is no failure
 };
 
+// A file or list named on the command line: by the name shown, and the path opened, which differ
+// for a name that a wildcard matched (its literal form).
+struct TNamedFile {
+    std::string name;
+    std::string path;  // "-": standard input
+};
+
 struct TCliOptions {
     std::optional<TAlgorithm> algorithm;     // --md5, --sha1, --sha256; nothing: all three
     std::optional<std::string> compareWith;  // --compare CHECKSUM, in the form PastedChecksum gives
     bool check = false;                      // --check: the files are checksum lists
     TCheckOptions checking;
-    std::vector<std::string> files;  // "-" is standard input, also when none was given
+    std::vector<TNamedFile> files;  // standard input when none was given
     bool help = false;
     bool version = false;
 };
@@ -36,8 +44,9 @@ public:
 };
 
 // Arguments without the program name. Long options may be shortened to any unambiguous start,
-// and take their value as "--compare VALUE" or "--compare=VALUE"; "--" ends the options.
-TCliOptions ParseOptions(const std::vector<std::string>& arguments);
+// and take their value as "--compare VALUE" or "--compare=VALUE"; "--" ends the options. A name
+// that a wildcard matched is a file wherever it stands.
+TCliOptions ParseOptions(const std::vector<TProgramArgument>& arguments);
 
 extern const char* const kUsageText;
 
