@@ -3,6 +3,8 @@
 
   pe-check.py imports PROGRAM                the DLLs it imports: "static NAME" and "delay NAME"
   pe-check.py plantable PROGRAM...           the names under which a planted DLL could be loaded
+  pe-check.py searched-names NAME...         those of the DLL names that Windows would look for
+                                             in a program's folder (no KnownDLL or API set)
   pe-check.py searched-imports PROGRAM...    fails if Windows would look for a static import
                                              in the program's folder
   pe-check.py reference SOURCE PROGRAM...    writes a C program that imports what they import
@@ -175,6 +177,12 @@ def command_plantable(paths):
     return 0
 
 
+def command_searched_names(names):
+    for name in sorted({name.lower() for name in names if not without_search(name)}):
+        print(name)
+    return 0
+
+
 def command_searched_imports(paths):
     failed = False
     for path in paths:
@@ -261,7 +269,7 @@ def command_time_stamp(paths):
 
 
 def main(argv):
-    commands = {"imports": command_imports, "plantable": command_plantable,
+    commands = {"imports": command_imports, "plantable": command_plantable, "searched-names": command_searched_names,
                 "searched-imports": command_searched_imports, "reference": command_reference,
                 "hardening": command_hardening, "time-stamp": command_time_stamp,
                 "build-paths": command_build_paths}

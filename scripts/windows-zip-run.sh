@@ -2,10 +2,11 @@
 # Runs the portable ZIP as a user would, where downloads land and a web page may have left files:
 # unzips it into a folder whose name has blanks and non-ASCII letters and runs both programs
 # under Wine from a downloads folder, with a downloaded file. Beside the programs and in the
-# downloads folder (the current folder) lies a planted DLL under the name of each DLL that the
-# programs import or name (scripts/planted-dll.c: it leaves a mark when loaded), and Wine is told
-# to prefer such a DLL to its own. Wine traces what the programs load and look up (+file,
-# +loaddll).
+# downloads folder (the current folder) lies a planted DLL (scripts/planted-dll.c: it leaves a
+# mark when loaded) under the name of each DLL that the programs import or name, and of every DLL
+# in Wine's system folder that Windows would look for in a program's folder (all but its
+# KnownDLLs): Wine's own DLLs load some of those later by searches of their own. Wine is told to
+# prefer such a DLL to its own. Wine traces what the programs load and look up (+file, +loaddll).
 #
 # tessmoor-cli.exe prints the file's checksums. Tessmoor.exe is started with the file, its file
 # dialog and its About window are opened and closed, its three checksum fields are read through
@@ -39,8 +40,7 @@ pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$place"' EXIT
 folder="$place/Tessmoor Prüfung – ÄÖÜ"
 downloads="$place/Downloads"
-marks="$place/marks"
-mkdir -p "$folder" "$downloads" "$marks"
+mkdir -p "$folder" "$downloads"
 unzip -q "$zip" -d "$folder"
 [ -f "$folder/Tessmoor.exe" ] && [ -f "$folder/tessmoor-cli.exe" ] || fail "no Tessmoor.exe and tessmoor-cli.exe at the top of the ZIP"
 name="Größe und Blanks.iso"
@@ -53,40 +53,11 @@ status=0
 python3 "$scripts/pe-check.py" searched-imports "${programs[@]}" || status=1
 verdict $status "the programs import only KnownDLLs and API sets before they run"
 
-x86_64-w64-mingw32-gcc -shared -O2 -o "$place/planted.dll" "$scripts/planted-dll.c"
-mapfile -t planted < <(python3 "$scripts/pe-check.py" plantable "${programs[@]}")
-[ ${#planted[@]} -gt 0 ] || fail "the programs import no DLL to plant"
-for dll in "${planted[@]}"; do
-  cp "$place/planted.dll" "$folder/$dll"
-  cp "$place/planted.dll" "$downloads/$dll"
-done
-
-# Wine has no KnownDLLs: told to prefer a planted DLL, it takes it also where its own DLLs import
-# the name, where Windows uses the system's copy. A reference program that imports just the
-# KnownDLLs that the programs import shows which names those are: Wine keeps its own DLL for
-# them, and prefers the planted one for every other name.
-mkdir "$place/reference"
-libraries=$(python3 "$scripts/pe-check.py" reference "$place/reference/reference.c" "${programs[@]}")
-# shellcheck disable=SC2086  # one -l option each
-x86_64-w64-mingw32-gcc -o "$place/reference/reference.exe" "$place/reference/reference.c" $libraries
-(cd "$downloads" && WINEDEBUG=+pid,+loaddll timeout 120 wine "$place/reference/reference.exe" \
-   >/dev/null 2>"$place/reference.trace") || fail "the reference program did not run"
-reference_pid=$(grep -m 1 'Loaded L".*reference.exe"' "$place/reference.trace" | cut -d: -f1)
-mapfile -t wine_own < <(grep "^$reference_pid:" "$place/reference.trace" |
-  sed -n 's/.*Loaded L"\(.*\)" at .*/\1/p' | sed 's/.*\\//' | tr '[:upper:]' '[:lower:]' | sort -u)
-overrides=()
-searched=()
-for dll in "${planted[@]}"; do
-  if [[ " ${wine_own[*]} " == *" ${dll,,} "* ]]; then
-    say "planted $dll, which Wine loads for its own DLLs at every start: Wine keeps its own for it"
-  else
-    overrides+=("${dll%.*}")
-    searched+=(--searched "$dll")
-  fi
-done
-say "planted ${#planted[@]} DLLs beside the programs and in the current folder; Wine prefers ${#overrides[@]} of them: ${overrides[*]}"
-override_list=$(IFS=,; echo "${overrides[*]}")
-marks_windows=$(winepath -w "$marks" 2>/dev/null)
+source "$scripts/planted-dlls.sh"
+choose_planted_dlls "$place/planting" "${programs[@]}" > >(sed 's/^/windows-zip-run: /') ||
+  fail "the reference program did not run, or the programs import no DLL"
+plant_dlls "$folder" "$downloads"
+marks_windows=$(winepath -w "$PLANTED_MARKS" 2>/dev/null)
 
 # --- The runs --------------------------------------------------------------------------------------
 snapshot_folders() { (cd "$place" && find "$(basename "$folder")" Downloads -printf '%p %s %T@\n' | sort); }
@@ -113,7 +84,7 @@ traced() {  # traced TRACE PROGRAM ARGUMENTS...: runs a program from the downloa
   local trace=$1
   shift
   (cd "$downloads" && PLANTED_DLL_MARKS="$marks_windows" WINEDEBUG=+pid,+file,+loaddll \
-     WINEDLLOVERRIDES="$override_list=n,b;mscoree,mshtml=" exec timeout 300 wine "$@" 2>"$trace")
+     WINEDLLOVERRIDES="$PLANTED_OVERRIDE;mscoree,mshtml=" exec timeout 300 wine "$@" 2>"$trace")
 }
 
 expected=("$(md5sum <"$file" | cut -d' ' -f1)" "$(sha1sum <"$file" | cut -d' ' -f1)"
@@ -220,16 +191,13 @@ verdict $status "Tessmoor.exe ended on Alt+F4"
 
 # --- What the runs did -----------------------------------------------------------------------------
 status=0
-ran=""
-for mark in "$marks"/*.ran; do
-  [ -e "$mark" ] && ran+="$(iconv -f UTF-16LE -t UTF-8 "$mark") "
-done
+ran=$(planted_dlls_that_ran | tr '\n' ' ')
 [ -z "$ran" ] || status=1
 verdict $status "no planted DLL ran${ran:+; these did: $ran}"
 
 status=0
 python3 "$scripts/wine-trace-check.py" --program-folder "$folder" --current-folder "$downloads" \
-  --file "$file" "${searched[@]}" --ignore "$marks" --dlls "$place/dlls.txt" "$place/cli.trace" "$place/window.trace" || status=1
+  --file "$file" "${PLANTED_SEARCHED[@]}" --planted "$PLANTED_PREFERRED" --ignore "$PLANTED_MARKS" --dlls "$place/dlls.txt" "$place/cli.trace" "$place/window.trace" || status=1
 verdict $status "the programs loaded DLLs from the system folder only and looked up no other files"
 [ -z "${WINDOWS_DLL_LIST:-}" ] || cp "$place/dlls.txt" "$WINDOWS_DLL_LIST"
 
