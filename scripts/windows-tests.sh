@@ -4,8 +4,9 @@
 # Wine's real `windows` platform on a private Xvfb display, with Wine's Tahoma as on Windows),
 # checks that tessmoor-cli.exe prints the same checksums as the Linux build, and checks the
 # portable ZIP of scripts/windows-zip.sh: the protections of its programs and that they hold no
-# path of a build machine, a run from an unusual folder with planted DLLs
-# (scripts/windows-zip-run.sh), and a second build elsewhere that must give the same bytes
+# path of a build machine, the static imports that docs/windows-build.md lists, a run from an
+# unusual folder with planted DLLs (scripts/windows-zip-run.sh), the README's command that checks
+# a download (scripts/windows-verify-run.sh), and a second build elsewhere that must give the same bytes
 # (scripts/windows-zip-reproduced.sh). Fails with the reason when any of it cannot be made ready;
 # nothing is skipped.
 set -euo pipefail
@@ -122,11 +123,14 @@ python3 scripts/pe-check.py hardening "$shipped/Tessmoor.exe" "$shipped/tessmoor
   fail "the programs in the ZIP lack protections"
 python3 scripts/pe-check.py build-paths "$shipped/Tessmoor.exe" "$shipped/tessmoor-cli.exe" ||
   fail "the programs in the ZIP hold paths of a build machine"
+python3 scripts/pe-check.py documented-imports docs/windows-build.md "$shipped/Tessmoor.exe" "$shipped/tessmoor-cli.exe" ||
+  fail "docs/windows-build.md lists other static imports than the programs in the ZIP have"
 for program in "$build/app/Tessmoor.exe" "$build/cli/tessmoor-cli.exe"; do
   x86_64-w64-mingw32-nm "$program" | grep -E ' T __[a-z]+_chk$' >/dev/null ||
     fail "$program calls no checked function: built without _FORTIFY_SOURCE"
 done
 scripts/windows-zip-run.sh "$zip"
+scripts/windows-verify-run.sh "$zip"
 took "the portable ZIP" $start
 
 start=$SECONDS
