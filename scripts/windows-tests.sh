@@ -22,8 +22,8 @@ fail() {
 took() { echo "windows-tests: $1 took $(($SECONDS - $2)) s"; }
 
 start=$SECONDS
-scripts/install-packages.sh cmake ninja-build googletest "${WINDOWS_PACKAGES[@]}" ||
-  fail "cannot install ${WINDOWS_PACKAGES[*]}"
+scripts/install-packages.sh cmake ninja-build googletest "${WINDOWS_PACKAGES[@]}" "${MSI_PACKAGES[@]}" ||
+  fail "cannot install ${WINDOWS_PACKAGES[*]} ${MSI_PACKAGES[*]}"
 qt=$(scripts/qt-windows.sh) || fail "Qt for Windows could not be made ready (scripts/qt-windows.sh)"
 took "making Qt for Windows ready" $start
 
