@@ -54,6 +54,7 @@ python3 "$scripts/pe-check.py" searched-imports "${programs[@]}" || status=1
 verdict $status "the programs import only KnownDLLs and API sets before they run"
 
 source "$scripts/planted-dlls.sh"
+source "$scripts/wine-window.sh"
 choose_planted_dlls "$place/planting" "${programs[@]}" > >(sed 's/^/windows-zip-run: /') ||
   fail "the reference program did not run, or the programs import no DLL"
 plant_dlls "$folder" "$downloads"
@@ -61,24 +62,11 @@ marks_windows=$(winepath -w "$PLANTED_MARKS" 2>/dev/null)
 
 # --- The runs --------------------------------------------------------------------------------------
 snapshot_folders() { (cd "$place" && find "$(basename "$folder")" Downloads -printf '%p %s %T@\n' | sort); }
-# HKEY_CURRENT_USER\Software and HKEY_LOCAL_MACHINE\Software, as text, without the keys under
-# Software\Wine: Wine's own state, which Wine itself updates (the mouse settings of a new
-# desktop, for one), and which Windows does not have.
-snapshot_registry() {
-  local key out
-  for key in 'HKCU\Software' 'HKLM\Software'; do
-    out="$place/registry.reg"
-    wine reg export "$key" 'Z:'"${out//\//\\}" /y >/dev/null 2>&1 || fail "cannot export $key"
-    iconv -f UTF-16LE -t UTF-8 "$out" | tr -d '\r' |
-      awk '/^\[/ { wine = ($0 ~ /^\[HKEY_[A-Z_]+\\Software\\Wine(\\|\])/) } !wine'
-  done
-  rm -f "$place/registry.reg"
-}
 # A key that every Windows has, and that Wine's file dialog creates, empty, when it first opens.
 wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Advanced' /f >/dev/null 2>&1 ||
   fail "cannot add the Explorer key that Windows has"
 folders_before=$(snapshot_folders)
-registry_before=$(snapshot_registry)
+registry_before=$(registry_text "$place/registry.reg") || fail "cannot export the registry"
 
 traced() {  # traced TRACE PROGRAM ARGUMENTS...: runs a program from the downloads folder, traced
   local trace=$1
@@ -96,55 +84,12 @@ cli_output=$(traced "$place/cli.trace" "$folder/tessmoor-cli.exe" "$name" </dev/
 [ "$cli_output" = "$cli_lines" ] || status=1
 verdict $status "tessmoor-cli.exe from \"$(basename "$folder")\" prints the right MD5, SHA-1 and SHA-256"
 
-# Wine may replace its X window meanwhile, so each step looks the current one up.
-current_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-press() {  # press WINDOW-NAME KEY...
-  local window
-  window=$(current_window "$1") || true
-  [ -n "$window" ] || return 1
-  xdotool windowfocus "$window" 2>/dev/null || true
-  shift
-  local status=0
-  xdotool key --window "$window" "$@" 2>/dev/null || status=$?
-  # A window that goes away half-way through a key (Alt+F4) would leave the key held down on the
-  # display, and the next window would receive it at once.
-  xdotool keyup Alt_L Control_L F4 2>/dev/null || true
-  return $status
-}
-appears() {  # appears NAME SECONDS
-  for _ in $(seq $((${2:-30} * 5))); do [ -n "$(current_window "$1")" ] && return 0; sleep 0.2; done
-  return 1
-}
-goes() {  # goes NAME SECONDS
-  for _ in $(seq $((${2:-30} * 5))); do [ -z "$(current_window "$1")" ] && return 0; sleep 0.2; done
-  return 1
-}
-# Keys can arrive before a window takes them: each of these presses again until it has worked.
-open_with() {  # open_with WINDOW-NAME NEW-WINDOW-NAME KEY...
-  local window=$1 opened=$2
-  shift 2
-  for _ in $(seq 10); do
-    press "$window" "$@" || true
-    appears "$opened" 3 && return 0
-  done
-  return 1
-}
-close_with() {  # close_with WINDOW-NAME KEY...
-  local window=$1
-  shift
-  for _ in $(seq 10); do
-    press "$window" "$@" || true
-    goes "$window" 3 && return 0
-  done
-  return 1
-}
-
 traced "$place/window.trace" "$folder/Tessmoor.exe" "$name" >/dev/null &
 pid=$!
 window_shown=0
 appears '^Tessmoor$' 60 && window_shown=1
 seen=""
-found=0
+shown=0
 if [ "$window_shown" = 1 ]; then
   # The path field has the focus: Enter opens the file dialog; Escape closes it.
   status=0
@@ -158,34 +103,14 @@ if [ "$window_shown" = 1 ]; then
     close_with '^About Tessmoor$' alt+F4 || status=1
   verdict $status "Tessmoor.exe opened and closed its About window"
 
-  # Each control in turn: whatever a field holds goes to the clipboard; buttons copy nothing.
-  for _ in $(seq 30); do
-    printf '' | xclip -selection clipboard
-    press '^Tessmoor$' Tab ctrl+a ctrl+c || true
-    sleep 0.2
-    seen+=" $(xclip -o -selection clipboard 2>/dev/null || true)"
-    found=0
-    for checksum in "${expected[@]}"; do [[ "$seen" == *"$checksum"* ]] && found=$((found + 1)); done
-    [ "$found" -eq 3 ] && break
-  done
+  seen=$(shown_checksums '^Tessmoor$' "${expected[@]}") && shown=1
 fi
 status=0
-[ "$found" -eq 3 ] || status=1
+[ "$shown" = 1 ] || status=1
 verdict $status "Tessmoor.exe from \"$(basename "$folder")\" shows the right MD5, SHA-1 and SHA-256 (seen:${seen:- no window})"
 
-for _ in $(seq 10); do
-  [ -n "$(current_window '^Tessmoor$')" ] || break
-  press '^Tessmoor$' alt+F4 || true
-  for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null || break
-done
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 status=0
-if kill -0 "$pid" 2>/dev/null; then
-  status=1
-  kill "$pid" 2>/dev/null || true
-fi
-wait "$pid" 2>/dev/null || true
+closed_on_alt_f4 '^Tessmoor$' "$pid" || status=1
 pid=""
 verdict $status "Tessmoor.exe ended on Alt+F4"
 
@@ -204,7 +129,7 @@ verdict $status "the programs loaded DLLs from the system folder only and looked
 status=0
 [ "$(snapshot_folders)" = "$folders_before" ] || status=1
 verdict $status "the runs wrote nothing into the program's folder or the downloads folder"
-registry_after=$(snapshot_registry)
+registry_after=$(registry_text "$place/registry.reg") || fail "cannot export the registry"
 status=0
 if [ "$registry_after" != "$registry_before" ]; then
   diff <(echo "$registry_before") <(echo "$registry_after") >&2 || true
