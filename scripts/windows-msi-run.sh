@@ -11,7 +11,7 @@
 #   1. msiexec /i OLDER-MSI /qn with CHECKMENUTEXT given installs it, and the menu entry has
 #      that text;
 #   2. msiexec /i MSI /qn replaces it in place: one Tessmoor in the installed programs list, with
-#      its name, version, publisher, icon and size; the ZIP's files in
+#      its name, version, publisher, icon and size, which the older one cannot replace again; the ZIP's files in
 #      %LOCALAPPDATA%\Programs\Tessmoor, the Start menu entry, the menu entry of every file with the
 #      text of the MSI's Tessmoor.ini, the command "...\Tessmoor.exe" "%1", and the "Open with"
 #      entry;
@@ -142,6 +142,11 @@ product=$(property "$msi" ProductCode)
 listed=$(installed_products)
 [ "$listed" = "$product|||Tessmoor" ] || status=1
 verdict $status "msiexec /i $msi_name /qn replaced it in place: the installed programs list holds one Tessmoor (${listed:-none})"
+
+status=0
+in_downloads msiexec /i "$older_name" /qn >/dev/null 2>&1 && status=1
+[ "$(installed_products)" = "$product|||Tessmoor" ] || status=1
+verdict $status "msiexec /i $older_name /qn over it is refused and changes nothing"
 
 status=0
 entry=""
