@@ -34,16 +34,7 @@ older=$(realpath "$3")
 scripts=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$scripts")
 source "$scripts/planted-dlls.sh"
-source "$scripts/wine-window.sh"
-say() { echo "windows-msi-run: $*"; }
-fail() {
-  echo "windows-msi-run: FAILED: $*" >&2
-  exit 1
-}
-failures=()
-verdict() {  # verdict OK MESSAGE: reports a check's outcome; the run fails at the end if any failed
-  if [ "$1" = 0 ]; then say "$2"; else echo "windows-msi-run: FAILED: $2" >&2; failures+=("$2"); fi
-}
+source "$scripts/wine-runs.sh"
 
 export WINEPREFIX=$root/build/windows-cross/wine-msi
 export WINEDEBUG=-all

@@ -25,15 +25,7 @@
 set -euo pipefail
 zip=$(realpath "$1")
 scripts=$(cd "$(dirname "$0")" && pwd)
-say() { echo "windows-zip-run: $*"; }
-fail() {
-  echo "windows-zip-run: FAILED: $*" >&2
-  exit 1
-}
-failures=()
-verdict() {  # verdict OK MESSAGE: reports a check's outcome; the run fails at the end if any failed
-  if [ "$1" = 0 ]; then say "$2"; else echo "windows-zip-run: FAILED: $2" >&2; failures+=("$2"); fi
-}
+source "$scripts/wine-runs.sh"
 
 place=$(mktemp -d)
 pid=""
@@ -54,7 +46,6 @@ python3 "$scripts/pe-check.py" searched-imports "${programs[@]}" || status=1
 verdict $status "the programs import only KnownDLLs and API sets before they run"
 
 source "$scripts/planted-dlls.sh"
-source "$scripts/wine-window.sh"
 choose_planted_dlls "$place/planting" "${programs[@]}" > >(sed 's/^/windows-zip-run: /') ||
   fail "the reference program did not run, or the programs import no DLL"
 plant_dlls "$folder" "$downloads"

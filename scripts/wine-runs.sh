@@ -1,6 +1,12 @@
-# The window program under Wine as a user meets it, for scripts/windows-zip-run.sh and
-# scripts/windows-msi-run.sh; sourced, with DISPLAY and WINEPREFIX set (xdotool, xclip).
+# What the runs of the Windows programs under Wine share (scripts/windows-zip-run.sh,
+# scripts/windows-msi-run.sh); sourced, with DISPLAY and WINEPREFIX set (xdotool, xclip).
 #
+#   say MESSAGE                   reports, named after the script
+#   fail MESSAGE                  reports a failure and ends the script
+#   verdict STATUS MESSAGE        reports a check's outcome (STATUS 0: passed); a failed one is
+#                                 kept in `failures`, and the script fails at its end
+#
+# The window program as a user meets it:
 #   current_window NAME           the X window whose name matches NAME, if shown
 #   press NAME KEY...             sends keys to it
 #   appears NAME [SECONDS]        waits until it is shown
@@ -13,11 +19,24 @@
 #                                 seen, fails when one was not
 #   closed_on_alt_f4 NAME PID     closes the window with Alt+F4 and waits for the process to end;
 #                                 fails (and ends it) when it does not
+#
+# What a run may have changed:
 #   registry_text FILE            HKEY_CURRENT_USER\Software and HKEY_LOCAL_MACHINE\Software as
 #                                 text, without Wine's own state, which Wine itself updates: the
 #                                 keys under Software\Wine (the mouse settings of a new desktop,
 #                                 for one), which Windows does not have, and the host's network
 #                                 cards, which Wine writes at their first use; FILE is scratch
+
+script_name=$(basename "$0" .sh)
+say() { echo "$script_name: $*"; }
+fail() {
+  echo "$script_name: FAILED: $*" >&2
+  exit 1
+}
+failures=()
+verdict() {
+  if [ "$1" = 0 ]; then say "$2"; else echo "$script_name: FAILED: $2" >&2; failures+=("$2"); fi
+}
 
 # Wine may replace its X window meanwhile, so each step looks the current one up.
 current_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
