@@ -67,7 +67,7 @@ struct TTally {
     std::size_t wellFormed = 0;
 };
 
-std::string ListName(const std::string& list) { return list == "-" ? "standard input" : MessageName(list); }
+std::string ListName(const TNamedFile& list) { return list.path == "-" ? "standard input" : MessageName(list.name); }
 
 std::string Counted(std::size_t count, const char* one, const char* many) {
     return "WARNING: " + std::to_string(count) + " " + (count == 1 ? one : many);
@@ -100,7 +100,7 @@ TFileOutcome Outcome(TTakenJob& taken, TFilesAhead& ahead, TConsole& console) {
 // line's verdict is printed as soon as it is known, in the order of the list.
 class TListCheck {
 public:
-    TListCheck(const std::string& list, const TCheckOptions& checking, TListParser& parser, TConsole& console)
+    TListCheck(const TNamedFile& list, const TCheckOptions& checking, TListParser& parser, TConsole& console)
         : list_(list), checking_(checking), parser_(parser), console_(console),
           ahead_(UsableProcessorCount() - 1, [&console] { console.Flush(); }) {}
 
@@ -124,7 +124,7 @@ private:
     [[noreturn]] void OutOfMemoryAtLine(std::size_t number);
     bool Summary();
 
-    const std::string& list_;
+    const TNamedFile& list_;
     const TCheckOptions& checking_;
     TListParser& parser_;
     TConsole& console_;
@@ -147,11 +147,11 @@ private:
 bool TListCheck::Run() {
     std::optional<TInputFile> input;
     try {
-        input.emplace(OpenForConsole(list_));
+        input.emplace(OpenForConsole(list_.path));
     } catch (const std::bad_alloc&) {
-        console_.OutOfMemory("opening", list_);
+        console_.OutOfMemory("opening", list_.name);
     } catch (const std::exception& error) {
-        console_.Message(FailureText(list_, error));
+        console_.Message(FailureText(list_.name, error));
         return false;
     }
     // A regular file is read ahead at once; a stream only as far as its lines have come, since
@@ -188,7 +188,7 @@ void TListCheck::OutOfMemoryAtLine(std::size_t number) {
     char doing[48] = "reading line ";
     char* end = std::to_chars(doing + 13, doing + 40, number).ptr;  // room for any number
     std::memcpy(end, " of", 3);
-    console_.OutOfMemory(std::string_view(doing, static_cast<std::size_t>(end + 3 - doing)), list_);
+    console_.OutOfMemory(std::string_view(doing, static_cast<std::size_t>(end + 3 - doing)), list_.name);
 }
 
 void TListCheck::ReadAhead(TListReader& reader) {
@@ -206,7 +206,7 @@ void TListCheck::ReadLine(TListReader& reader) {
     } catch (const std::bad_alloc&) {
         OutOfMemoryAtLine(lines_ + 1);
     } catch (const EInOutError& error) {
-        readFailure_ = FailureText(list_, error);
+        readFailure_ = FailureText(list_.name, error);
     }
     if (!text) {
         ended_ = true;
@@ -215,7 +215,7 @@ void TListCheck::ReadLine(TListReader& reader) {
     }
     ++lines_;
     try {
-        TListLine line = parser_.Parse(text->Span(), list_ == "-");
+        TListLine line = parser_.Parse(text->Span(), list_.path == "-");
         if (line.kind == TListLineKind::Skipped) return;
         TPendingLine pending;
         pending.number = lines_;
@@ -230,7 +230,7 @@ void TListCheck::ReadLine(TListReader& reader) {
         }
         pending_.push_back(std::move(pending));
     } catch (const std::bad_alloc&) {
-        console_.OutOfMemory("reading the list", list_);
+        console_.OutOfMemory("reading the list", list_.name);
     }
     while (!held_.empty() && held_.front().firstLine + kSharedWithin <= lines_) ReleaseThrough(held_.front().job);
 }
@@ -343,7 +343,7 @@ bool TListCheck::Summary() {
 int CheckLists(const TCliOptions& options, TConsole& console) {
     bool passed = true;
     TListParser parser;  // one for all the lists: the form of their untagged lines is decided once
-    for (const std::string& list : options.files)
+    for (const TNamedFile& list : options.files)
         passed = TListCheck(list, options.checking, parser, console).Run() && passed;
     return passed ? 0 : 1;
 }

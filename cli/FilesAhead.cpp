@@ -13,8 +13,8 @@ constexpr std::size_t kWakeFrom = 16;
 
 // What the console finds a job's file to be; standard input is a stream.
 TLook LookAtJob(const TFileJob& job) {
-    if (job.file == "-") return {};
-    return LookAt(job.file);
+    if (job.Path() == "-") return {};
+    return LookAt(job.Path());
 }
 
 }  // namespace
@@ -197,7 +197,7 @@ std::optional<THashedAhead> TFilesAhead::Hash(std::size_t index, bool& lacksDesc
     const std::optional<TFileStamp>& looked = SlotOf(index).look.stamp;
     std::optional<THashedAhead> outcome;
     try {
-        TInputFile input = looked ? TInputFile(job.file, *looked) : TInputFile(job.file);
+        TInputFile input = looked ? TInputFile(job.Path(), *looked) : TInputFile(job.Path());
         TChecksumOptions options;
         options.algorithms = job.algorithms;
         options.threads = 1;

@@ -32,8 +32,10 @@ namespace tessmoor {
 
 // A file to hash for some algorithms; "-" is standard input.
 struct TFileJob {
-    std::string file;
+    std::string file;  // as shown
     TAlgorithmSet algorithms = TAlgorithmSet::All();
+    std::string path = {};  // as opened, when not `file` itself (a name that a wildcard matched)
+    const std::string& Path() const noexcept { return path.empty() ? file : path; }
 };
 
 // A file as the console opens it: standard input for "-", pipes and devices as streams.

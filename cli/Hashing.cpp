@@ -18,12 +18,12 @@ TChecksums HashHere(TInputFile& input, const TFileJob& job, TConsole& console) {
 
 TInputFile OpenHere(const TFileJob& job, TFilesAhead& ahead) {
     try {
-        return OpenForConsole(job.file);
+        return OpenForConsole(job.Path());
     } catch (const EInOutError& error) {
         if (!LacksDescriptors(error)) throw;
     }
     ahead.StopHelpers();
-    return OpenForConsole(job.file);
+    return OpenForConsole(job.Path());
 }
 
 }  // namespace

@@ -115,14 +115,17 @@ const TLongOption& LongOption(std::string_view name) {
 
 class TParser {
 public:
-    explicit TParser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+    explicit TParser(const std::vector<TProgramArgument>& arguments) : arguments_(arguments) {}
 
     TCliOptions Parse() {
         bool optionsEnded = false;
         for (next_ = 0; next_ < arguments_.size();) {
-            const std::string& argument = arguments_[next_++];
-            if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-')
-                options_.files.push_back(argument);
+            const TProgramArgument& given = arguments_[next_++];
+            const std::string& argument = given.text;
+            if (given.matchedFile)
+                options_.files.push_back({argument, *given.matchedFile});
+            else if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-')
+                options_.files.push_back({argument, argument});
             else if (argument == "--")
                 optionsEnded = true;
             else if (argument[1] == '-')
@@ -133,7 +136,7 @@ public:
             if (options_.help || options_.version) return options_;
         }
         Validate();
-        if (options_.files.empty()) options_.files.push_back("-");
+        if (options_.files.empty()) options_.files.push_back({"-", "-"});
         return options_;
     }
 
@@ -148,9 +151,9 @@ private:
             value = std::string(text.substr(equals + 1));
         } else if (option.takesValue) {
             // A value that is itself an option means the value was forgotten.
-            if (next_ == arguments_.size() || (arguments_[next_].size() > 1 && arguments_[next_][0] == '-'))
+            if (next_ == arguments_.size() || (arguments_[next_].text.size() > 1 && arguments_[next_].text[0] == '-'))
                 throw EUsageError("option '--" + std::string(option.name) + "' requires an argument");
-            value = arguments_[next_++];
+            value = arguments_[next_++].text;
         }
         Apply(option.kind, value);
     }
@@ -239,7 +242,7 @@ private:
         }
     }
 
-    const std::vector<std::string>& arguments_;
+    const std::vector<TProgramArgument>& arguments_;
     std::size_t next_ = 0;
     TCliOptions options_;
     std::optional<bool> binary_;  // given by --binary, --text or --tag
@@ -248,6 +251,6 @@ private:
 
 }  // namespace
 
-TCliOptions ParseOptions(const std::vector<std::string>& arguments) { return TParser(arguments).Parse(); }
+TCliOptions ParseOptions(const std::vector<TProgramArgument>& arguments) { return TParser(arguments).Parse(); }
 
 }  // namespace tessmoor

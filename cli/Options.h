@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "digest/Checksums.h"
+#include "platform/Arguments.h"
 
 namespace tessmoor {
 
@@ -19,6 +20,13 @@ struct TCheckOptions {
     bool ignoreMissing = false;  // a listed file that does not exist is no failure
 };
 
+// A file or list named on the command line: by the name shown, and the path opened, which differ
+// for a name that a wildcard matched (its literal form).
+struct TNamedFile {
+    std::string name;
+    std::string path;  // "-": standard input
+};
+
 struct TCliOptions {
     std::optional<TAlgorithm> algorithm;     // --md5, --sha1, --sha256; nothing: all three
     std::optional<std::string> compareWith;  // --compare CHECKSUM, in the form PastedChecksum gives
@@ -27,7 +35,7 @@ struct TCliOptions {
     bool tag = false;     // --tag: "SHA256 (FILE) = CHECKSUM" also for one algorithm
     bool binary = false;  // --binary: "CHECKSUM *FILE"; --text puts back "CHECKSUM  FILE"
     bool zero = false;    // --zero: lines end in NUL bytes, names as they are
-    std::vector<std::string> files;  // "-" is standard input, also when none was given
+    std::vector<TNamedFile> files;  // standard input ("-") when none was given
     bool help = false;
     bool version = false;
 };
@@ -42,7 +50,8 @@ public:
 // be shortened to any unambiguous start, and take their value as "--compare VALUE" or
 // "--compare=VALUE"; short ones may be grouped ("-cw"); "--" ends the options. The first --help
 // or --version ends the reading (what follows is not looked at), unless an error came before it.
-TCliOptions ParseOptions(const std::vector<std::string>& arguments);
+// A name that a wildcard matched is a file wherever it stands.
+TCliOptions ParseOptions(const std::vector<TProgramArgument>& arguments);
 
 extern const char* const kUsageText;
 

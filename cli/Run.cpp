@@ -50,7 +50,8 @@ int HashFiles(const TCliOptions& options, TConsole& console) {
     TFilesAhead ahead(UsableProcessorCount() - 1, [&console] { console.Flush(); });
     std::size_t added = 0;
     for (std::size_t index = 0; index < options.files.size(); ++index) {
-        while (added < options.files.size() && ahead.HasRoom()) ahead.Add({options.files[added++], algorithms});
+        for (; added < options.files.size() && ahead.HasRoom(); ++added)
+            ahead.Add({options.files[added].name, algorithms, options.files[added].path});
         TTakenJob taken = ahead.Take(index);
         const std::string& file = taken.job.file;
         try {
@@ -72,7 +73,7 @@ int HashFiles(const TCliOptions& options, TConsole& console) {
     return status;
 }
 
-int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool showProgress) {
+int Run(const std::vector<TProgramArgument>& arguments, std::ostream& out, std::ostream& err, bool showProgress) {
     TCliOptions options;
     try {
         options = ParseOptions(arguments);
@@ -107,7 +108,7 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool showProgress) {
+int RunCli(const std::vector<TProgramArgument>& arguments, std::ostream& out, std::ostream& err, bool showProgress) {
     try {
         return Run(arguments, out, err, showProgress);
     } catch (const std::bad_alloc&) {
@@ -115,6 +116,12 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         err << "tessmoor-cli: Out of memory\n" << std::flush;
         return kFailure;
     }
+}
+
+int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool showProgress) {
+    std::vector<TProgramArgument> typed;
+    for (const std::string& argument : arguments) typed.push_back({argument, std::nullopt});
+    return RunCli(typed, out, err, showProgress);
 }
 
 }  // namespace tessmoor

@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
     // Standard error is buffered too and flushed after each message: one write per message.
     tessmoor::TDescriptorOutput standardError(2);
     std::ostream err(&standardError);
-    std::vector<std::string> arguments;
+    std::vector<tessmoor::TProgramArgument> arguments;
     try {
-        arguments = tessmoor::ProgramArguments(argc, argv);
+        arguments = tessmoor::ExpandedArguments(argc, argv);
     } catch (const std::bad_alloc&) {
         err << "tessmoor-cli: Out of memory\n" << std::flush;
         return 2;

@@ -1,11 +1,13 @@
 # Where the Windows programs find their DLLs: in the system folder only, never in the program's
 # folder or the current folder (platform/DllSearchWindows.cpp says why).
 #
-#   tessmoor_dlls_from_system_folder_only(<target>)
+#   tessmoor_dlls_from_system_folder_only(<target> [WINDOWS])
 #
 # links the TLS callback that restricts the DLL search into the program and, with MinGW-w64,
 # makes every import that is not one of the system's KnownDLLs a delay import, so that no such
-# DLL is looked for before the callback has run. Does nothing elsewhere than on Windows.
+# DLL is looked for before the callback has run. WINDOWS, for a program with windows, also loads
+# the DLLs that Wine's own DLLs would look for beside the program from the system folder first
+# (platform/WindowDllsWindows.cpp). Does nothing elsewhere than on Windows.
 #
 # The delay-import libraries are made from MinGW-w64's import libraries (DelayImportLibrary.cmake)
 # under the same names, in a folder that the link searches before the system's: every -l<name>,
@@ -45,10 +47,14 @@ function(_tessmoor_delay_import_libraries)
 endfunction()
 
 function(tessmoor_dlls_from_system_folder_only target)
+  cmake_parse_arguments(PARSE_ARGV 1 _dlls "WINDOWS" "" "")
   if(NOT WIN32)
     return()
   endif()
   target_link_libraries(${target} PRIVATE platform_dll_search)
+  if(_dlls_WINDOWS)
+    target_link_libraries(${target} PRIVATE platform_window_dlls)
+  endif()
   if(MINGW)
     if(NOT CMAKE_DLLTOOL)
       message(FATAL_ERROR "MinGW-w64's dlltool is needed for the delay imports")

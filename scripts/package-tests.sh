@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks what a user installs: builds a Release tree in build/package, checks the layout that
-# `cmake --install` makes, validates the desktop entry, the AppStream data and the manual pages,
+# `cmake --install` makes, validates the desktop entry, Dolphin's service menu, the AppStream data
+# and the manual pages,
 # builds the Debian package, runs lintian on it, installs it, starts the window program from the
 # menu entry's command, hashes a file with the installed console program, removes the package
 # and checks that nothing of it is left. Then, where MinGW-w64 is installed, packs the Windows
@@ -79,6 +80,7 @@ usr=$staging/usr
 expected=(
   bin/tessmoor bin/tessmoor-cli
   share/applications/io.github.tessmoor.Tessmoor.desktop
+  share/kio/servicemenus/io.github.tessmoor.Tessmoor.check.desktop
   share/metainfo/io.github.tessmoor.Tessmoor.metainfo.xml
   share/icons/hicolor/scalable/apps/tessmoor.svg
   share/man/man1/tessmoor.1.gz share/man/man1/tessmoor-cli.1.gz
@@ -99,11 +101,19 @@ for size in 16 32 48 64 128 256; do
     || fail "the ${size}x${size} icon is not a $size-pixel PNG"
 done
 
-step "validating the desktop entry, the AppStream data and the manual pages"
+step "validating the desktop entry, the service menu, the AppStream data and the manual pages"
 desktop-file-validate "$usr/share/applications/io.github.tessmoor.Tessmoor.desktop" \
   || fail "desktop-file-validate"
 appstreamcli validate --no-net "$usr/share/metainfo/io.github.tessmoor.Tessmoor.metainfo.xml" \
   || fail "appstreamcli validate"
+# Dolphin's service menu (Type=Service, which desktop-file-validate does not know): the command of
+# the menu entry, which is started below, and the text of Tessmoor.ini's key shell_Check_Caption.
+service_menu=$usr/share/kio/servicemenus/io.github.tessmoor.Tessmoor.check.desktop
+[ "$(sed -n 's/^Exec=//p' "$service_menu")" = "$(sed -n 's/^Exec=//p' "$usr/share/applications/io.github.tessmoor.Tessmoor.desktop")" ] \
+  || fail "the service menu's command differs from the menu entry's"
+[ "$(sed -n 's/^Name=//p' "$service_menu")" = "$(sed -n 's/^shell_Check_Caption=//p' resources/texts/Tessmoor.ini)" ] \
+  || fail "the service menu's text differs from shell_Check_Caption in Tessmoor.ini"
+grep -qx 'MimeType=all/allfiles;' "$service_menu" || fail "the service menu is not offered for every file"
 for page in "$usr"/share/man/man1/*.1.gz; do
   warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || fail "groff warns about $(basename "$page"): $warnings"
@@ -155,6 +165,7 @@ fi
 package_installed=yes
 installed_files=$(dpkg -L tessmoor)
 for path in /usr/bin/tessmoor /usr/bin/tessmoor-cli /usr/share/applications/io.github.tessmoor.Tessmoor.desktop \
+            /usr/share/kio/servicemenus/io.github.tessmoor.Tessmoor.check.desktop \
             /usr/share/metainfo/io.github.tessmoor.Tessmoor.metainfo.xml /usr/share/icons/hicolor/scalable/apps/tessmoor.svg; do
   [ -f "$path" ] || fail "the installed package lacks $path"
 done

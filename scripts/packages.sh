@@ -14,6 +14,9 @@ TEST_PACKAGES+=(xvfb xdotool dbus-daemon at-spi2-core python3-pyatspi)
 # with Wine's Tahoma, and the portable ZIP read through the clipboard; python3 packs the ZIP and
 # reads the programs' headers and Wine's traces.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wine xdotool xclip unzip python3)
+# scripts/windows-msi.sh: the Windows installer, made by Debian's wixl; msitools' msibuild sets its
+# package code, python3-olefile writes its times.
+MSI_PACKAGES=(wixl msitools python3-olefile unzip)
 # scripts/qt-windows.sh without the prebuilt archive: Qt for Windows from Debian's qt6-base source,
 # with the installed Qt as host tools.
 QT_WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools python3

@@ -3,6 +3,8 @@
 
   pe-check.py imports PROGRAM                the DLLs it imports: "static NAME" and "delay NAME"
   pe-check.py plantable PROGRAM...           the names under which a planted DLL could be loaded
+  pe-check.py searched-names NAME...         those of the DLL names that Windows would look for
+                                             in a program's folder (no KnownDLL or API set)
   pe-check.py searched-imports PROGRAM...    fails if Windows would look for a static import
                                              in the program's folder
   pe-check.py reference SOURCE PROGRAM...    writes a C program that imports what they import
@@ -10,6 +12,10 @@
   pe-check.py hardening PROGRAM...           fails unless each has the loader's and the
                                              compiler's protections
   pe-check.py time-stamp PROGRAM...          fails unless each has no time stamp in its header
+  pe-check.py documented-imports DOC PROGRAM...
+                                             fails unless DOC's table row of each program
+                                             ("| `NAME.exe` | `DLL`, ... |") names its static
+                                             imports
   pe-check.py build-paths PROGRAM...         fails if a path of a build machine is in one:
                                              Qt's prefix other than the resources' (":/qt"),
                                              or an absolute path of a source file
@@ -175,6 +181,12 @@ def command_plantable(paths):
     return 0
 
 
+def command_searched_names(names):
+    for name in sorted({name.lower() for name in names if not without_search(name)}):
+        print(name)
+    return 0
+
+
 def command_searched_imports(paths):
     failed = False
     for path in paths:
@@ -247,6 +259,27 @@ def command_build_paths(paths):
     return 1 if failed else 0
 
 
+def command_documented_imports(arguments):
+    with open(arguments[0], encoding="utf-8") as doc:
+        rows = {m.group(1): set(re.findall(r"`([^`]+)`", m.group(2)))
+                for m in re.finditer(r"^\s*\| `([^`]+\.exe)` \|(.*)\|\s*$", doc.read(), re.MULTILINE)}
+    failed = False
+    for path in arguments[1:]:
+        name = path.replace("\\", "/").rsplit("/", 1)[-1]
+        actual = {stem(dll) for dll in Program(path).static_imports()}
+        documented = {stem(dll) for dll in rows.get(name, set())}
+        if name not in rows:
+            print(f"pe-check: FAILED: {arguments[0]} lists no static imports of {name}", file=sys.stderr)
+            failed = True
+        elif documented != actual:
+            print(f"pe-check: FAILED: {arguments[0]} lists for {name} {', '.join(sorted(documented))}; "
+                  f"it imports {', '.join(sorted(actual))}", file=sys.stderr)
+            failed = True
+        else:
+            print(f"pe-check: {arguments[0]} lists the static imports of {name}")
+    return 1 if failed else 0
+
+
 def command_time_stamp(paths):
     failed = False
     for path in paths:
@@ -261,10 +294,10 @@ def command_time_stamp(paths):
 
 
 def main(argv):
-    commands = {"imports": command_imports, "plantable": command_plantable,
+    commands = {"imports": command_imports, "plantable": command_plantable, "searched-names": command_searched_names,
                 "searched-imports": command_searched_imports, "reference": command_reference,
                 "hardening": command_hardening, "time-stamp": command_time_stamp,
-                "build-paths": command_build_paths}
+                "build-paths": command_build_paths, "documented-imports": command_documented_imports}
     if len(argv) < 3 or argv[1] not in commands:
         print(__doc__, file=sys.stderr)
         return 2

@@ -4,10 +4,12 @@
 # Wine's real `windows` platform on a private Xvfb display, with Wine's Tahoma as on Windows),
 # checks that tessmoor-cli.exe prints the same checksums as the Linux build, and checks the
 # portable ZIP of scripts/windows-zip.sh: the protections of its programs and that they hold no
-# path of a build machine, a run from an unusual folder with planted DLLs
-# (scripts/windows-zip-run.sh), and a second build elsewhere that must give the same bytes
-# (scripts/windows-zip-reproduced.sh). Fails with the reason when any of it cannot be made ready;
-# nothing is skipped.
+# path of a build machine, the static imports that docs/windows-build.md lists, a run from an
+# unusual folder with planted DLLs (scripts/windows-zip-run.sh), the README's command that checks
+# a download (scripts/windows-verify-run.sh); then the installer made of it (scripts/windows-msi.sh)
+# and its winget manifest, installed, used and removed under Wine (scripts/windows-msi-run.sh); and
+# a second build of both elsewhere that must give the same bytes (scripts/windows-zip-reproduced.sh).
+# Fails with the reason when any of it cannot be made ready; nothing is skipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -21,8 +23,8 @@ fail() {
 took() { echo "windows-tests: $1 took $(($SECONDS - $2)) s"; }
 
 start=$SECONDS
-scripts/install-packages.sh cmake ninja-build googletest "${WINDOWS_PACKAGES[@]}" ||
-  fail "cannot install ${WINDOWS_PACKAGES[*]}"
+scripts/install-packages.sh cmake ninja-build googletest "${WINDOWS_PACKAGES[@]}" "${MSI_PACKAGES[@]}" ||
+  fail "cannot install ${WINDOWS_PACKAGES[*]} ${MSI_PACKAGES[*]}"
 qt=$(scripts/qt-windows.sh) || fail "Qt for Windows could not be made ready (scripts/qt-windows.sh)"
 took "making Qt for Windows ready" $start
 
@@ -53,7 +55,7 @@ for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; d
 # window's scaling (their CTest names end in .144dpi).
 export WINEPREFIX="$build/wine"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installers
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"  # no Mono or Gecko installers, no menus on the host
 export LC_ALL=C.UTF-8                     # Wine takes the Unix arguments as UTF-8
 cleanup() {
   WINEPREFIX="$build/wine-144dpi" wineserver -k 2>/dev/null || true
@@ -122,13 +124,32 @@ python3 scripts/pe-check.py hardening "$shipped/Tessmoor.exe" "$shipped/tessmoor
   fail "the programs in the ZIP lack protections"
 python3 scripts/pe-check.py build-paths "$shipped/Tessmoor.exe" "$shipped/tessmoor-cli.exe" ||
   fail "the programs in the ZIP hold paths of a build machine"
+python3 scripts/pe-check.py documented-imports docs/windows-build.md "$shipped/Tessmoor.exe" "$shipped/tessmoor-cli.exe" ||
+  fail "docs/windows-build.md lists other static imports than the programs in the ZIP have"
 for program in "$build/app/Tessmoor.exe" "$build/cli/tessmoor-cli.exe"; do
   x86_64-w64-mingw32-nm "$program" | grep -E ' T __[a-z]+_chk$' >/dev/null ||
     fail "$program calls no checked function: built without _FORTIFY_SOURCE"
 done
 scripts/windows-zip-run.sh "$zip"
+scripts/windows-verify-run.sh "$zip"
 took "the portable ZIP" $start
 
+# The installer made of the ZIP, its winget manifest, and a user's install, use and removal under
+# Wine, over an older version with other texts (scripts/windows-msi-run.sh).
 start=$SECONDS
-scripts/windows-zip-reproduced.sh "$zip"
-took "the portable ZIP built a second time" $start
+msi_log=$(mktemp)
+msi=$(scripts/windows-msi.sh "$zip" 2>"$msi_log") &&
+  older=$(scripts/windows-msi.sh --version 1.0.0 --texts docs/Tessmoor.de.ini \
+            --output "$build/Tessmoor-1.0.0-windows-x64.msi" "$zip" 2>"$msi_log") ||
+  { cat "$msi_log" >&2; fail "scripts/windows-msi.sh made no MSI"; }
+rm -f "$msi_log"
+manifests=$(mktemp -d)
+trap 'rm -rf "$samples" "$shipped" "$manifests"; cleanup' EXIT
+python3 scripts/winget-manifest.py "$msi" "$manifests" >/dev/null &&
+  python3 scripts/winget-manifest.py check "$msi" "$manifests" || fail "the winget manifest does not name the MSI"
+scripts/windows-msi-run.sh "$zip" "$msi" "$older"
+took "the installer" $start
+
+start=$SECONDS
+scripts/windows-zip-reproduced.sh "$zip" "$msi"
+took "the portable ZIP and the installer built a second time" $start

@@ -7,7 +7,9 @@ set -euo pipefail
 export WINEPREFIX=$1
 dpi=$2
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installers
+# No Mono or Gecko installers, and no menu entries of the prefix's programs written into the
+# home folder of the user who runs the tests.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir -p "$WINEPREFIX"
 wineserver -p 2>/dev/null || true  # a persistent server makes each start of a program cheap
 # Creates the prefix on the first run (about 10 s) and starts Wine's services, quietly.

@@ -2,7 +2,7 @@
 """Checks what a Windows program touched on disk, from Wine's trace of its run.
 
   wine-trace-check.py --program-folder P --current-folder D [--file F]... [--searched NAME]...
-                      [--ignore FOLDER] [--dlls LIST] TRACE...
+                      [--planted LIST] [--ignore FOLDER] [--dlls LIST] TRACE...
 
 Each TRACE is the standard error of one run under WINEDEBUG=+pid,+file,+loaddll; only the lines
 of the process that loaded a program from P count (not those of Wine's services it started).
@@ -24,6 +24,8 @@ Fails, naming each case, when the program
     failure only for the names given with --searched: the DLLs that the program itself imports
     or names (scripts/pe-check.py plantable), less those that Wine loads for its own DLLs at
     every start.
+  - opened a DLL in P or D under one of the names in the file LIST (one a line): the planted DLLs
+    that Wine is told to prefer to its own, which it loads, or fails to load, once it finds them.
 
 --ignore FOLDER leaves out what the test itself keeps there (the marks of planted DLLs).
 --dlls LIST writes every DLL that the runs loaded, with where from and whether native or built-in.
@@ -89,6 +91,10 @@ def check(arguments):
     current_folder = windows_path(arguments.current_folder)
     files = {windows_path(f) for f in arguments.file}
     searched = {n.lower().rsplit(".", 1)[0] for n in arguments.searched}
+    planted = set()
+    if arguments.planted:
+        with open(arguments.planted, encoding="utf-8") as names:
+            planted = {line.strip().lower() for line in names if line.strip()}
     ignored = [windows_path(f) for f in arguments.ignore]
     profile = re.compile(r"c:\\users\\[^\\]+(\\|$)")
 
@@ -120,6 +126,7 @@ def check(arguments):
 
     loaded = []
     outside = {}
+    opened = {}
     for trace in arguments.trace:
         for line in program_lines(trace, program_folder):
             match = LOADED.search(line)
@@ -130,6 +137,8 @@ def check(arguments):
             match = LOOKUP_FOUND.search(line)
             if match:
                 path = normal(unescape(match.group(1)))
+                if ntpath.dirname(path) in (program_folder, current_folder) and ntpath.basename(path) in planted:
+                    opened.setdefault(path, ntpath.basename(trace))
             else:
                 match = LOOKUP_MISSING.search(line)
                 if not match:
@@ -161,6 +170,12 @@ def check(arguments):
                   file=sys.stderr)
     else:
         print(f"wine-trace-check: every DLL of its own that Wine loaded came from {system32}")
+    if opened:
+        failed = True
+        for path, run in sorted(opened.items()):
+            print(f"wine-trace-check: FAILED: opened the planted {path} ({run})", file=sys.stderr)
+    elif planted:
+        print(f"wine-trace-check: none of the {len(planted)} planted DLLs that Wine prefers was opened")
     if outside:
         failed = True
         for path, run in sorted(outside.items()):
@@ -178,6 +193,7 @@ def main():
     parser.add_argument("--current-folder", required=True)
     parser.add_argument("--file", action="append", default=[])
     parser.add_argument("--searched", action="append", default=[])
+    parser.add_argument("--planted")
     parser.add_argument("--ignore", action="append", default=[])
     parser.add_argument("--dlls")
     parser.add_argument("trace", nargs="+")

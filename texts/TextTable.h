@@ -74,4 +74,14 @@ struct TInterfaceText {
 // Every read, in the order in which the texts are applied.
 extern const std::array<TInterfaceText, 43> kInterfaceTexts;
 
+// A text that the program never shows: the entry that the installed program adds to the menu of
+// every file in Explorer (and in file managers elsewhere). The Windows installer's build reads it
+// from the Tessmoor.ini that the installer ships (scripts/windows-msi.py), by the same rules.
+struct TShellText {
+    std::string_view section;
+    std::string_view key;
+    std::string_view defaultValue;
+};
+inline constexpr TShellText kCheckMenuText{"Shell", "shell_Check_Caption", "Check with Tessmoor"};
+
 }  // namespace tessmoor

@@ -37,6 +37,8 @@ TEST(CommandLine, SplitsAsTheSystemDoesAndKnowsWhatWasQuoted) {
         {L"prog \t a\t\"b\tc\"  ", {false, false}},
         {L"prog \"unclosed * quote", {false}},
         {L"prog a\"b\"c\"d", {false}},
+        // The '?' of the literal form "\\?\" is no wildcard, quoted or not; elsewhere it is one.
+        {L"prog \\\\?\\C:\\t\\* \\\\?\\C:\\t\\dot.txt. \"\\\\?\\C:\\my t\"\\*.txt \\\\?x", {true, false, true, true}},
     };
     for (const auto& c : cases) {
         const std::vector<TCommandLineArgument> ours = SplitCommandLine(c.line);
@@ -60,12 +62,38 @@ TEST(CommandLine, APatternGivesTheNamesItMatchesInTheOrderDirShowsThem) {
     EXPECT_EQ(ExpandPattern(in + L"read*"), std::vector<std::wstring>{in + L"readme.txt"});
     EXPECT_TRUE(ExpandPattern(in + L"*.none").empty()) << "no match: the argument stays as written";
     EXPECT_TRUE(ExpandPattern(folder.Path().parent_path().wstring() + L"\\*\\b.iso").empty()) << "a wildcard folder";
+    const std::wstring literal = L"\\\\?\\" + in;  // its '?' is no wildcard
+    EXPECT_EQ(ExpandPattern(literal + L"?.iso"), (std::vector<std::wstring>{literal + L"A.iso", literal + L"b.iso", literal + L"c.ISO"}));
     // Relative to the current folder the names are relative too.
     std::wstring previous(::GetCurrentDirectoryW(0, nullptr), L'\0');
     previous.resize(::GetCurrentDirectoryW(static_cast<DWORD>(previous.size()), previous.data()));
     ASSERT_TRUE(::SetCurrentDirectoryW(folder.Path().c_str()));
     EXPECT_EQ(ExpandPattern(L"*.txt"), (std::vector<std::wstring>{L"images.iso.txt", L"readme.txt"}));
     ::SetCurrentDirectoryW(previous.c_str());
+}
+
+// Patterns match as the system's file search (and so cmd's dir and the C runtime) matches them,
+// not as plain '*' and '?' would.
+TEST(CommandLine, PatternsMatchAsDirMatchesThem) {
+    const TTemporaryFolder folder;
+    for (const char* name : {"a", "a.txt", "ab.txt", "a.b.txt", "x.tar.gz", "README"}) folder.Write(name, name);
+    const std::wstring in = folder.Path().wstring() + L"\\";
+    const struct {
+        std::wstring pattern;
+        std::vector<std::wstring> names;
+    } cases[] = {
+        {L"*.*", {L"a", L"a.b.txt", L"a.txt", L"ab.txt", L"README", L"x.tar.gz"}},
+        {L"*.", {L"a", L"README"}},
+        {L"a.*", {L"a", L"a.b.txt", L"a.txt"}},
+        {L"a?.txt", {L"a.txt", L"ab.txt"}},
+        {L"*.tar.gz", {L"x.tar.gz"}},
+        {L"?", {L"a"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::wstring> expected;
+        for (const std::wstring& name : c.names) expected.push_back(in + name);
+        EXPECT_EQ(ExpandPattern(in + c.pattern), expected) << std::string(c.pattern.begin(), c.pattern.end());
+    }
 }
 
 }  // namespace

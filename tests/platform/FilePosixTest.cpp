@@ -116,7 +116,9 @@ TEST_F(FilePosixTest, LookAtTellsWhatANameIsWithoutOpeningIt) {
         const TLook look = LookAt(c.path);
         EXPECT_EQ(look.kind, c.kind) << c.path;
         EXPECT_EQ(look.failure ? look.failure->Reason() : "", c.reason) << c.path;
-        if (look.failure) EXPECT_EQ(look.failure->Path(), c.path);
+        if (look.failure) {
+            EXPECT_EQ(look.failure->Path(), c.path);
+        }
     }
     const TLook regular = LookAt(file);
     EXPECT_EQ(regular.size, 5u);

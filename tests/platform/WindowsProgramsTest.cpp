@@ -172,6 +172,59 @@ TEST(WindowsPrograms, TheConsoleProgramExpandsWildcardsOutsideQuotes) {
     }
 }
 
+// A name that a wildcard matched is the file of exactly that name: "dot.txt." is not "dot.txt",
+// "-" is no standard input, and the names are shown as found. The patterns match as cmd's dir
+// and the C runtime match them; the "?" of a "\\?\" folder is no wildcard.
+TEST(WindowsPrograms, TheConsoleProgramReadsTheFilesAWildcardMatched) {
+    const TTemporaryFolder folder;
+    const struct {
+        const char* name;
+        const char* sha256;  // of the name's one-character content
+    } files[] = {
+        {"-", "6b86b273ff34fce19d6b804eff5a3f5747ada4eaa22f1d49c01e52ddb7875b4b"},
+        {"dot.txt", "d4735e3a265e16eee03f59718b9b5d03019c07d8b6c51f90da3a666eec13ab35"},
+        {"dot.txt.", "4e07408562bedb8b60ce05c1decfe3ad16b72230967de01f640b7e4729b49fce"},
+        {"README", "4b227777d4dd1fc61c6f884f48641d02b4d121d3fd328cb08b5531fcacdabf8a"},
+        {"space.txt", "ef2d127de37b942baad06145e54b0c619a1f22327b2ebbcfbec78f5564afe39d"},
+        {"space.txt ", "e7f6c011776e8db7cd330b54174fd76f7d0216b612387a5ffcfb81e6f0919683"},
+    };
+    for (std::size_t i = 0; i < std::size(files); ++i) folder.Write(files[i].name, std::string(1, static_cast<char>('1' + i)));
+    const std::string in = Utf8FromPath(folder.Path()) + "\\";
+    const std::string literalIn = "\\\\?\\" + in;
+    const std::string quotedIn = "\"" + Utf8FromPath(folder.Path()) + "\"\\";  // the folder quoted, the pattern not
+    const auto lines = [&](const std::string& shownFolder, std::initializer_list<std::size_t> which) {
+        std::string text;
+        for (const std::size_t i : which) text += PlainLine(files[i].sha256, shownFolder + files[i].name);
+        return text;
+    };
+    const struct {
+        std::string arguments;
+        std::string output;
+        bool fromFolder = false;  // run with the folder as the current one
+    } cases[] = {
+        {"--sha256 *", lines("", {0, 1, 2, 3, 4, 5}), true},
+        {"--sha256 -- ?", lines("", {0}), true},
+        {"--sha256 " + quotedIn + "*", lines(in, {0, 1, 2, 3, 4, 5})},
+        {"--sha256 -- " + quotedIn + "*", lines(in, {0, 1, 2, 3, 4, 5})},
+        {"--sha256 " + quotedIn + "*.*", lines(in, {0, 1, 2, 3, 4, 5})},
+        {"--sha256 " + quotedIn + "*.", lines(in, {0, 3})},
+        {"--sha256 " + quotedIn + "*.txt?", lines(in, {1, 4, 5})},
+        {"--sha256 " + quotedIn + "?", lines(in, {0})},
+        {"--sha256 " + literalIn + "*", lines(literalIn, {0, 1, 2, 3, 4, 5})},
+        {"--sha256 \"" + literalIn.substr(0, literalIn.size() - 1) + "\"\\dot*", lines(literalIn, {1, 2})},
+    };
+    std::wstring previous(::GetCurrentDirectoryW(0, nullptr), L'\0');
+    previous.resize(::GetCurrentDirectoryW(static_cast<DWORD>(previous.size()), previous.data()));
+    for (const auto& c : cases) {
+        ASSERT_TRUE(::SetCurrentDirectoryW(c.fromFolder ? folder.Path().c_str() : previous.c_str()));
+        // Without a standard input: a name taken for it would fail rather than wait.
+        const TProgramResult result = RunProgramWithCommandLine(CLI_EXE, c.arguments, false);
+        EXPECT_EQ(result.exitCode, 0) << c.arguments;
+        EXPECT_EQ(result.output, c.output) << c.arguments;
+    }
+    ::SetCurrentDirectoryW(previous.c_str());
+}
+
 // Asked of the system itself: which names it maps to devices differs between versions.
 bool SystemMapsToDevice(const std::string& path) {
     wchar_t full[MAX_PATH];

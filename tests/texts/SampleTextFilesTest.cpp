@@ -21,6 +21,8 @@ TEST(SampleTextFile, HoldsEveryKeyWithItsDefault) {
     const TIniFile sample(kShipped + "Tessmoor.ini");
     for (const TInterfaceText& text : kInterfaceTexts)
         EXPECT_EQ(Text(sample, text, kAbsent), text.defaultValue) << text.section << " " << text.key;
+    const TShellText& menu = kCheckMenuText;
+    EXPECT_EQ(sample.ReadText(std::string(menu.section), std::string(menu.key), kAbsent), menu.defaultValue);
 }
 
 TEST(GermanTextFile, TranslatesEveryKey) {
@@ -31,6 +33,8 @@ TEST(GermanTextFile, TranslatesEveryKey) {
         EXPECT_FALSE(value.empty()) << text.section << " " << text.key;
     }
     EXPECT_EQ(german.ReadText("AboutForm", "bbtn_Close_Caption", ""), "Schlie\xC3\x9F" "en");
+    EXPECT_EQ(german.ReadText(std::string(kCheckMenuText.section), std::string(kCheckMenuText.key), ""),
+              "Mit Tessmoor pr\xC3\xBC" "fen");
 }
 
 }  // namespace
