@@ -136,7 +136,7 @@ private slots:
         QTest::newRow("folder") << folder << "Is a directory" << false << false;
         const QString brokenLink = scratch_.Path("broken.link");
         std::filesystem::create_symlink(scratch_.Path("nothing").toStdString(), brokenLink.toStdString());
-        QTest::newRow("broken symbolic link") << brokenLink << "No such file or directory" << true << false;
+        QTest::newRow("broken symbolic link") << brokenLink << "Broken symbolic link" << true << false;
         const QString fifo = scratch_.Path("fifo");
         QVERIFY(::mkfifo(fifo.toLocal8Bit().constData(), 0600) == 0);
         QTest::newRow("FIFO") << fifo << "Not a regular file" << true << false;

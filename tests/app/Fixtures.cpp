@@ -52,7 +52,7 @@ QByteArray PatternContent(int size) {
 
 bool ShowAndWait(TMainForm& form) {
     form.show();
-    return QTest::qWaitForWindowExposed(&form);
+    return test::WaitForWindowExposed(&form);
 }
 
 TChecksums FailAsStillWritten(const std::string& file) {
@@ -125,7 +125,7 @@ bool DropUriList(TMainForm& form, const QWidget* target, const QByteArray& uriLi
 
 bool Activate(QWidget& window) {
     window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
+    return test::WaitForWindowActive(&window);
 }
 
 }  // namespace tessmoor::tests

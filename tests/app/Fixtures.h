@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "Deadlines.h"
 #include "digest/Checksums.h"
 
 class QLabel;
