@@ -85,6 +85,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -93,6 +95,8 @@ private:
     void UseReadOnlyFieldColours();
     void UseSharpPictures();
     void KeepInsideScreen();
+    void KeepInsideScreenForANewFrame();
+    QMargins FrameMargins() const;
     void NameControls();
     void AfterFirstFrame();
     void StartChecksumJob(const TGivenPath& path);
@@ -109,6 +113,7 @@ private:
     TCalculation calculation_;
     TReportTiming* reportTiming_;
     bool shown_ = false;
+    QMargins placedWithFrame_;  // the frame the window was last kept inside the screen with
     bool firstFramePending_ = true;
     TChecksumJob checksumJob_;
     QTimer progressTimer_;
