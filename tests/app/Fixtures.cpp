@@ -13,6 +13,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "app/Dialogs.h"
 #include "app/MainUnit.h"
 #include "platform/File.h"
 
@@ -59,6 +60,12 @@ TChecksums FailAsStillWritten(const std::string& file) {
     QFile grows(QString::fromStdString(file));
     if (grows.open(QIODevice::Append)) grows.write(" and more");
     throw EInOutError(TFileAction::Read, file, "The file changed while it was read", 0);
+}
+
+QStringList ShownOnceDue() {
+    QStringList shown;
+    (void)test::WaitFor([&shown] { return !(shown += TDialogs::TakeShownTexts()).isEmpty(); });
+    return shown;
 }
 
 bool ShowsPictureOf(const QLabel* image, const QLabel* holder) {

@@ -62,6 +62,10 @@ bool Activate(QWidget& window);
 // the end of each read, which fails as the routine's does.
 TChecksums FailAsStillWritten(const std::string& file);
 
+// The texts of the error boxes that the window showed (TDialogs::NeverWaitForUser), once it showed
+// one; nothing when it showed none within the deadline.
+QStringList ShownOnceDue();
+
 // True when the image shows a copy of the holder's picture.
 bool ShowsPictureOf(const QLabel* image, const QLabel* holder);
 
