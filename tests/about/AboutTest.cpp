@@ -3,6 +3,7 @@
 #include "about/Help.h"
 #include "about/LinkLabel.h"
 #include "about/UrlOpener.h"
+#include "Deadlines.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -36,7 +37,7 @@ private slots:
         path_ = new QLineEdit(mainWindow_.get());
         about_ = new TAboutForm(mainWindow_.get());
         mainWindow_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mainWindow_.get()));
+        QVERIFY(test::WaitForWindowExposed(mainWindow_.get()));
     }
     void cleanup() { mainWindow_.reset(); }
 
@@ -128,7 +129,7 @@ private slots:
         QFETCH(bool, cut);
         if (shownBefore) {
             about_->ShowInFront();
-            QVERIFY(QTest::qWaitForWindowExposed(about_));
+            QVERIFY(test::WaitForWindowExposed(about_));
             about_->close();
         }
         const QList<QLabel*> labels = about_->findChildren<QLabel*>();
@@ -140,7 +141,7 @@ private slots:
             label->resize(std::max(label->width(), label->sizeHint().width()), label->height());  // as a translation does
         }
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
 
         for (const QLabel* label : labels) {
             const QByteArray name = label->objectName().toUtf8();
@@ -163,7 +164,7 @@ private slots:
         const QString caption(2000, u'W');
         about_->bbtn_Close->setText(caption);
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
         QCOMPARE(about_->bbtn_Close->geometry(), QRect(82, 240, 89, 25));
         QCOMPARE(about_->bbtn_Close->text(), caption);
         const auto ownPicture = [](QWidget* control) {
@@ -182,7 +183,7 @@ private slots:
     // The Close button first, the memo second, then the two links, and round again.
     void focusStartsOnCloseAndTabsThroughTheMemoAndTheLinks() {
         about_->ShowInFront();
-        QTRY_COMPARE(QApplication::activeWindow(), about_);
+        TRY_COMPARE(QApplication::activeWindow(), about_);
         QCOMPARE(QApplication::focusWidget(), about_->bbtn_Close);
         const QList<QWidget*> order{about_->mmo_Credits, about_->lbl_Homepage, about_->lbl_Email, about_->bbtn_Close};
         for (QWidget* next : order) {
@@ -212,7 +213,7 @@ private slots:
         QFETCH(int, modifiers);
         TRecordedUrls opened;
         about_->ShowInFront();
-        QTRY_COMPARE(QApplication::activeWindow(), about_);
+        TRY_COMPARE(QApplication::activeWindow(), about_);
         auto* control = about_->findChild<QWidget*>(focused);
         control->setFocus();
         QCOMPARE(QApplication::focusWidget(), control);
@@ -224,7 +225,7 @@ private slots:
     // Enter in the memo is a new line of it, not a press of Close.
     void enterInTheMemoKeepsTheWindow() {
         about_->ShowInFront();
-        QTRY_COMPARE(QApplication::activeWindow(), about_);
+        TRY_COMPARE(QApplication::activeWindow(), about_);
         about_->mmo_Credits->setFocus();
         QTest::keyClick(about_->mmo_Credits, Qt::Key_Return);
         QVERIFY(about_->isVisible());
@@ -245,7 +246,7 @@ private slots:
         QFETCH(QString, address);
         TRecordedUrls opened;
         about_->ShowInFront();
-        QTRY_COMPARE(QApplication::activeWindow(), about_);
+        TRY_COMPARE(QApplication::activeWindow(), about_);
         auto* control = about_->findChild<TLinkLabel*>(link);
         control->setFocus();
         QCOMPARE(QApplication::focusWidget(), control);
@@ -259,7 +260,7 @@ private slots:
     void assistiveTechnologyMeetsLinksAndANamedMemo() {
         TRecordedUrls opened;
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
         QStringList followed;
         for (TLinkLabel* link : {about_->lbl_Homepage, about_->lbl_Email}) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(link);
@@ -281,12 +282,12 @@ private slots:
     void showingTwiceGivesOneWindowInFrontThatDoesNotBlock() {
         about_->ShowInFront();
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
         int aboutWindows = 0;
         for (QWidget* window : QApplication::topLevelWidgets())
             if (qobject_cast<TAboutForm*>(window) != nullptr && window->isVisible()) ++aboutWindows;
         QCOMPARE(aboutWindows, 1);
-        QTRY_COMPARE(QApplication::activeWindow(), about_);
+        TRY_COMPARE(QApplication::activeWindow(), about_);
         QVERIFY(!about_->isModal());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
 
@@ -297,14 +298,14 @@ private slots:
 
     void isCentredOnTheMainWindow() {
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
         const QPoint offset = about_->frameGeometry().center() - mainWindow_->frameGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
     }
 
     void closeHidesAndKeepsTheContent() {
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
         about_->mmo_Credits->moveCursor(QTextCursor::End);
         QTest::keyClicks(about_->mmo_Credits, " typed");
         const QString content = about_->mmo_Credits->toPlainText();
@@ -322,7 +323,7 @@ private slots:
     void linksHandTheirExactAddressesToTheOpener() {
         TRecordedUrls opened;
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
         QTest::mouseClick(about_->lbl_Homepage, Qt::LeftButton);
         QTest::mouseClick(about_->lbl_Email, Qt::LeftButton);
         QCOMPARE(opened.addresses, QStringList({"https://tessmoor.example.org/",
@@ -350,7 +351,7 @@ private slots:
 #else
         TRecordedShellCalls shell;
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
         QTest::mouseClick(about_->lbl_Homepage, Qt::LeftButton);
         QTest::mouseClick(about_->lbl_Email, Qt::LeftButton);
         QCOMPARE(shell.calls.size(), 2);
@@ -409,7 +410,7 @@ private slots:
     // Last: it runs the event loop until the program would end.
     void closingTheMainWindowEndsTheProgramWhileAboutIsOpen() {
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
         QTimer::singleShot(0, mainWindow_.get(), &QWidget::close);
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });  // the program hung on
         QCOMPARE(QCoreApplication::exec(), 0);

@@ -56,7 +56,7 @@ class TChangedFileTest : public QObject {
     bool ShowGreen(TMainForm& form, const QByteArray& content) {
         if (!ShowAndWait(form) || !Activate(form)) return false;
         const TReference expected = ReferenceChecksums(content);
-        if (!QTest::qWaitFor([&] { return form.edit_SHA256Checksum->text() == expected.sha256; }, 10000)) return false;
+        if (!test::WaitFor([&] { return form.edit_SHA256Checksum->text() == expected.sha256; })) return false;
         form.edit_MD5Comparison->setText(expected.md5);
         return ShowsPictureOf(form.img_ResultMD5, form.img_button_green);
     }
@@ -72,7 +72,7 @@ private slots:
         elsewhere_ = std::make_unique<QWidget>();
         elsewhere_->setGeometry(20, 20, 200, 100);
         elsewhere_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(elsewhere_.get()));
+        QVERIFY(test::WaitForWindowExposed(elsewhere_.get()));
     }
     void cleanupTestCase() { elsewhere_.reset(); }
     void cleanup() {
@@ -103,7 +103,7 @@ private slots:
         }
         QCOMPARE(changes.count(), 0);  // the same text
         QVERIFY(AllChecksumFieldsEmpty(form));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("the other download").md5);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("the other download").md5);
         QVERIFY(ShowsPictureOf(form.img_ResultMD5, form.img_button_red));
     }
 
@@ -131,13 +131,13 @@ private slots:
         });
         TMainForm form({"tessmoor", path});
         QSignalSpy ended(&form, &TMainForm::CalculationEnded);
-        QVERIFY(ShowAndWait(form));
-        QTRY_COMPARE(ended.count(), 1);
+        QVERIFY(ShowAndWait(form) && Activate(form));
+        TRY_COMPARE(ended.count(), 1);
         QCOMPARE(TDialogs::TakeShownTexts().size(), 1);
 
         stillWritten = false;
         QVERIFY(DropOn(form, form.edit_File, {path}));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("complete at last").md5);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("complete at last").md5);
         QVERIFY(TDialogs::TakeShownTexts().isEmpty());
     }
 
@@ -179,7 +179,7 @@ private slots:
         QSignalSpy shown(form.edit_MD5Checksum, &QLineEdit::textChanged);
 
         QVERIFY(SwitchAwayAndBack(form, [&] { change(scratch_, "changing.iso"); }));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums(content).md5);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums(content).md5);
         QCOMPARE(shown.count(), 2);
         QCOMPARE(shown.first().first().toString(), QString());  // emptied first
         QVERIFY(ShowsPictureOf(form.img_ResultMD5, form.img_button_red));
@@ -206,16 +206,16 @@ private slots:
         QVERIFY(ShowGreen(form, "here"));
 
         QVERIFY(SwitchAwayAndBack(form, [&] { QFile::remove(path); }));
-        QTRY_VERIFY(AllChecksumFieldsEmpty(form));
+        TRY_VERIFY(AllChecksumFieldsEmpty(form));
         QVERIFY(ShowsPictureOf(form.img_ResultMD5, form.img_button_grey));
 
         QVERIFY(SwitchAwayAndBack(form, [&] { scratch_.Write("coming and going.iso", "back again"); }));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("back again").md5);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("back again").md5);
 
         const QString typed = scratch_.Path("not yet.iso");
         form.SetPathText(typed);
         QVERIFY(SwitchAwayAndBack(form, [&] { scratch_.Write("not yet.iso", "arrived"); }));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("arrived").md5);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("arrived").md5);
         QVERIFY(TDialogs::TakeShownTexts().isEmpty());
     }
 
@@ -344,13 +344,13 @@ private slots:
         TMainForm form({"tessmoor", path});
         QSignalSpy ended(&form, &TMainForm::CalculationEnded);
         QVERIFY(ShowAndWait(form) && Activate(form));
-        QTRY_COMPARE(ended.count(), 1);
+        TRY_COMPARE(ended.count(), 1);
         const QStringList said = TDialogs::TakeShownTexts();
         QCOMPARE(said.size(), 1);
 
         for (int look = 2; look <= 4; ++look) {
             QVERIFY(SwitchAwayAndBack(form, [&] { Overwrite(scratch_, "downloading.iso", "more of it"); }));
-            QTRY_COMPARE(ended.count(), look);
+            TRY_COMPARE(ended.count(), look);
             QVERIFY(AllChecksumFieldsEmpty(form));
         }
         QCOMPARE(TDialogs::TakeShownTexts(), QStringList());
@@ -360,12 +360,12 @@ private slots:
             QFile::remove(path);
             QFile::rename(download, path);
         }));
-        QTRY_COMPARE(ended.count(), 5);
+        TRY_COMPARE(ended.count(), 5);
         QCOMPARE(TDialogs::TakeShownTexts(), said);
 
         written = false;
         QVERIFY(SwitchAwayAndBack(form, [&] { Overwrite(scratch_, "downloading.iso", "Finished"); }));
-        QTRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
+        TRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
         QFile done(path);
         QVERIFY(done.open(QIODevice::ReadOnly));
         QCOMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums(done.readAll()).md5);

@@ -176,7 +176,7 @@ private slots:
         TMainForm form({"tessmoor"});
         QVERIFY(ShowAndWait(form));
         form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(test::WaitForWindowActive(&form));
         form.edit_File->setFocus();
 
         const QStringList expected = {"bbtn_FileOpen",     "edit_MD5Comparison", "edit_SHA1Comparison",
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(form.acceptDrops());
-        QTRY_VERIFY(!form.windowIcon().isNull());  // it comes just after the first frame
+        TRY_VERIFY(!form.windowIcon().isNull());  // it comes just after the first frame
         QCOMPARE(form.font().pointSize(), 8);
         if (QFile::exists("/usr/share/wine/fonts/tahoma.ttf"))
             QCOMPARE(QFontInfo(form.font()).family(), QStringLiteral("Tahoma"));

@@ -156,7 +156,7 @@ private slots:
             "msg_Error_Caption=Fehler\nmsg_Error_UnableToReadFile=Datei nicht lesbar\n"
             "msg_Failure_GoOn_Caption=&Weiter\n");
         TWindowWithTexts window(file, {"tessmoor", "/proc/self/mem"});  // opens, but the first read fails
-        QVERIFY(ShowAndWait(window.form));
+        QVERIFY(ShowAndWait(window.form) && Activate(window.form));
         const TWindowTexts& texts = WindowTexts();
         QCOMPARE(texts.progressFormat, QStringLiteral("%p% - %1 von %2 (%3/s)"));
         QCOMPARE(texts.progressName, QStringLiteral("Fortschritt"));
@@ -165,8 +165,7 @@ private slots:
         QCOMPARE(texts.failureReportQuit, TWindowTexts().failureReportQuit);  // not in the file
         QCOMPARE(texts.unableToOpenFile, TWindowTexts().unableToOpenFile);
 #ifndef Q_OS_WIN
-        QTRY_VERIFY(!window.form.IsCalculating());
-        const QStringList shown = TDialogs::TakeShownTexts();
+        const QStringList shown = ShownOnceDue();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith("Datei nicht lesbar\n\"/proc/self/mem\": "), qPrintable(shown.first()));
 #endif
