@@ -348,23 +348,33 @@ private slots:
         const QStringList said = TDialogs::TakeShownTexts();
         QCOMPARE(said.size(), 1);
 
-        for (int look = 2; look <= 4; ++look) {
-            QVERIFY(SwitchAwayAndBack(form, [&] { Overwrite(scratch_, "downloading.iso", "more of it"); }));
-            TRY_COMPARE(ended.count(), look);
+        // The file changes while the user is elsewhere and no calculation runs (a system may
+        // activate the window more than once on a return: each activation looks again).
+        const auto quiet = [&form] { return !form.IsCalculating(); };
+        for (int look = 0; look < 3; ++look) {
+            const qsizetype before = ended.count();
+            QVERIFY(SwitchAwayAndBack(form, [&] {
+                QVERIFY(test::WaitFor(quiet));
+                Overwrite(scratch_, "downloading.iso", "more of it");
+            }));
+            TRY_VERIFY(ended.count() > before && quiet());
             QVERIFY(AllChecksumFieldsEmpty(form));
         }
         QCOMPARE(TDialogs::TakeShownTexts(), QStringList());
 
         QVERIFY(SwitchAwayAndBack(form, [&] {
+            QVERIFY(test::WaitFor(quiet));
             const QString download = scratch_.Write("another.part", "another download");
             QFile::remove(path);
             QFile::rename(download, path);
         }));
-        TRY_COMPARE(ended.count(), 5);
-        QCOMPARE(TDialogs::TakeShownTexts(), said);
+        QCOMPARE(ShownOnceDue(), said);
 
         written = false;
-        QVERIFY(SwitchAwayAndBack(form, [&] { Overwrite(scratch_, "downloading.iso", "Finished"); }));
+        QVERIFY(SwitchAwayAndBack(form, [&] {
+            QVERIFY(test::WaitFor(quiet));
+            Overwrite(scratch_, "downloading.iso", "Finished");
+        }));
         TRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
         QFile done(path);
         QVERIFY(done.open(QIODevice::ReadOnly));

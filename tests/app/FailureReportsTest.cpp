@@ -170,8 +170,6 @@ private slots:
 #else
         Q_UNUSED(lookupRefused);
 #endif
-        // At once: without waiting for the pause that a typed path waits for.
-        TReportTiming::SetTypingPauseForTests(kNoPauseMs);
         for (const TSource source : {TSource::CommandLine, TSource::Dialog, TSource::Drop}) {
             if (source == TSource::Dialog && !fromTheDialog) continue;
             const std::unique_ptr<TMainForm> form = GivenFrom(source, path);
