@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #ifdef Q_OS_WIN
@@ -26,6 +27,20 @@
 #endif
 
 namespace tessmoor {
+
+namespace {
+
+// The contrast of two colours as the Web Content Accessibility Guidelines define it.
+double Contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
 
 class AboutTest : public QObject {
     Q_OBJECT
@@ -110,6 +125,42 @@ private slots:
         QCOMPARE(about_->bbtn_Close->toolTip(), "Close this window");
         QVERIFY(!about_->bbtn_Close->icon().isNull());
         QCOMPARE(about_->bbtn_Close->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    // The links stay legible whatever the system's colours: the blue where it stands out enough
+    // from the window (a contrast of 4.5:1), else the theme's own link colour where that does,
+    // else a lighter or darker blue.
+    void linksAreLegibleOnAnyBackground_data() {
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<QColor>("link");      // the palette's own
+        QTest::addColumn<QColor>("expected");  // nothing: any legible colour
+        QTest::newRow("light") << QColor("#f0f0f0") << QColor("#0000ff") << QColor("#0000ff");
+        QTest::newRow("dark, with a legible link colour") << QColor("#222020") << QColor("#1d99f3") << QColor("#1d99f3");
+        QTest::newRow("dark, with a blue link colour") << QColor("#222020") << QColor("#0000ff") << QColor();
+        QTest::newRow("mid grey") << QColor("#767676") << QColor("#0000ff") << QColor();
+        QTest::newRow("dark blue") << QColor("#000080") << QColor("#0000ff") << QColor();
+    }
+    void linksAreLegibleOnAnyBackground() {
+        QFETCH(QColor, window);
+        QFETCH(QColor, link);
+        QFETCH(QColor, expected);
+        const QPalette before = QApplication::palette();
+        QPalette palette = before;
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::WindowText, window.lightness() < 128 ? Qt::white : Qt::black);
+        palette.setColor(QPalette::Link, link);
+        QApplication::setPalette(palette);
+        about_->ShowInFront();
+        QVERIFY(test::WaitForWindowExposed(about_));
+        TRY_COMPARE(about_->lbl_Email->palette().color(QPalette::Window), window);
+        for (const TLinkLabel* label : {about_->lbl_Homepage, about_->lbl_Email}) {
+            const QColor shown = label->palette().color(QPalette::WindowText);
+            QCOMPARE(label->palette().color(QPalette::Window), window);
+            if (expected.isValid()) QCOMPARE(shown, expected);
+            QVERIFY2(Contrast(shown, window) >= 4.5, qPrintable(shown.name() + " on " + window.name()));
+        }
+        QApplication::setPalette(before);  // the change reaches the windows as an event
+        TRY_COMPARE(about_->lbl_Homepage->palette().color(QPalette::WindowText), QColor(Qt::blue));
     }
 
     // A translated caption of any length keeps every label inside the window and off the other
