@@ -191,8 +191,14 @@ if [ "$window_shown" = 1 ]; then
   for _ in $(seq 30); do
     printf '' | xclip -selection clipboard
     press '^Tessmoor$' Tab ctrl+a ctrl+c || true
-    sleep 0.2
-    seen+=" $(xclip -o -selection clipboard 2>/dev/null || true)"
+    # The copy arrives when Wine gets to it, later on a busy machine; a button copies nothing.
+    copied=""
+    for _ in $(seq 20); do
+      copied=$(xclip -o -selection clipboard 2>/dev/null || true)
+      [ -n "$copied" ] && break
+      sleep 0.1
+    done
+    seen+=" $copied"
     found=0
     for checksum in "${expected[@]}"; do [[ "$seen" == *"$checksum"* ]] && found=$((found + 1)); done
     [ "$found" -eq 3 ] && break
