@@ -16,11 +16,9 @@
 #include <QWindow>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 #include "Fixtures.h"
@@ -34,8 +32,6 @@
 namespace tessmoor::tests {
 
 namespace {
-
-using namespace std::chrono_literals;
 
 const QString kZeroWidthSpace(QChar(0x200B));
 
@@ -261,10 +257,7 @@ private slots:
     void aReportWaitsForTheFileDialogToClose() {
         const QString path = QDir::toNativeSeparators(scratch_.Write("refused.iso", "refused"));
         std::atomic<bool> fail = false;
-        TChecksumJob::ReplaceComputeForTests([&](const std::string& file, const TChecksumOptions&) -> TChecksums {
-            while (!fail) std::this_thread::sleep_for(1ms);
-            throw EInOutError(TFileAction::Open, file, "Permission denied", 13);
-        });
+        FailOnceTold(fail, TFileAction::Open, "Permission denied", 13);
         TMainForm form({"tessmoor"});
         QVERIFY(ShowAndWait(form) && Activate(form));
         bool dialogOpenUnderTheBox = true;

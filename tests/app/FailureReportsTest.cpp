@@ -11,10 +11,8 @@
 #include <QFile>
 #include <QTest>
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 #ifndef Q_OS_WIN
 #include <sys/stat.h>  // mkfifo, chmod
 #endif
@@ -29,8 +27,6 @@
 namespace tessmoor::tests {
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // The ways a path reaches the window other than typing.
 enum class TSource { CommandLine, Dialog, Drop };
@@ -273,10 +269,7 @@ private slots:
     void aReportWaitsForTheUserToComeBack() {
         const QString secret = QDir::toNativeSeparators(scratch_.Write("secret", "secret"));
         std::atomic<bool> fail = false;
-        TChecksumJob::ReplaceComputeForTests([&](const std::string& file, const TChecksumOptions&) -> TChecksums {
-            while (!fail) std::this_thread::sleep_for(1ms);
-            throw EInOutError(TFileAction::Open, file, "Permission denied", 13);
-        });
+        FailOnceTold(fail, TFileAction::Open, "Permission denied", 13);
         QWidget elsewhere;
         elsewhere.setGeometry(20, 20, 200, 100);
         elsewhere.show();
@@ -301,10 +294,7 @@ private slots:
         TReportTiming::SetTypingPauseForTests(kNoPauseMs);
         const QString path = QDir::toNativeSeparators(scratch_.Write("dropped.iso", "dropped"));
         std::atomic<bool> fail = false;
-        TChecksumJob::ReplaceComputeForTests([&](const std::string& file, const TChecksumOptions&) -> TChecksums {
-            while (!fail) std::this_thread::sleep_for(1ms);
-            throw EInOutError(TFileAction::Read, file, "Input/output error", 5);
-        });
+        FailOnceTold(fail, TFileAction::Read, "Input/output error", 5);
         TMainForm form({"tessmoor"});
         QVERIFY(ShowAndWait(form) && Activate(form));
         QVERIFY(DropOn(form, form.edit_File, {path}));

@@ -10,8 +10,10 @@
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
+#include <chrono>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
 #include "app/Dialogs.h"
 #include "app/MainUnit.h"
@@ -60,6 +62,14 @@ TChecksums FailAsStillWritten(const std::string& file) {
     QFile grows(QString::fromStdString(file));
     if (grows.open(QIODevice::Append)) grows.write(" and more");
     throw EInOutError(TFileAction::Read, file, "The file changed while it was read", 0);
+}
+
+void FailOnceTold(const std::atomic<bool>& fail, TFileAction action, const std::string& reason, int code) {
+    TChecksumJob::ReplaceComputeForTests([&fail, action, reason, code](const std::string& file,
+                                                                       const TChecksumOptions&) -> TChecksums {
+        while (!fail) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        throw EInOutError(action, file, reason, code);
+    });
 }
 
 QStringList ShownOnceDue() {
