@@ -142,7 +142,9 @@ bool DropUriList(TMainForm& form, const QWidget* target, const QByteArray& uriLi
 
 bool Activate(QWidget& window) {
     window.activateWindow();
-    return test::WaitForWindowActive(&window);
+    if (!test::WaitForWindowActive(&window)) return false;
+    QCoreApplication::sendPostedEvents();  // what the window does on its activation (it queues a look)
+    return true;
 }
 
 }  // namespace tessmoor::tests

@@ -57,7 +57,8 @@ bool DropOn(TMainForm& form, const QWidget* target, const QStringList& paths);
 // not UTF-8 text.
 bool DropUriList(TMainForm& form, const QWidget* target, const QByteArray& uriList);
 
-// Makes `window` the active window, as a click on it would, and waits until it is.
+// Makes `window` the active window, as a click on it would, and waits until it is and has done
+// what it does on its activation.
 bool Activate(QWidget& window);
 
 // A stand-in for the one-pass routine on a download still being written: the file has grown by
