@@ -10,11 +10,9 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -139,7 +137,7 @@ TMainForm::TMainForm(std::optional<TGivenPath> commandLinePath)
     connect(&progressTimer_, &QTimer::timeout, this, &TMainForm::UpdateProgress);
 
     move(kStoredPosition);
-    KeepInsideScreen();
+    new TKeptInsideScreen(this);
     MainForm = this;
 }
 
@@ -185,47 +183,6 @@ void TMainForm::UseSharpPictures() {
     UseGlyphsForScale(this);
 }
 
-// The stored position is kept unless part of the window, frame and title bar counted, would lie
-// off the screen's free area (a laptop screen is smaller than the one the position was chosen on).
-void TMainForm::KeepInsideScreen() {
-    placedWithFrame_ = FrameMargins();
-    const QRect frame = frameGeometry();
-    QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
-    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    // At a scale such as 150 % the frame's pixels are rounded to whole points: a point of room on
-    // each side keeps the last pixel row on the screen.
-    const qreal scale = screen->devicePixelRatio();
-    const int slack = scale == std::floor(scale) ? 0 : 1;
-    const QRect room = frame.marginsAdded(QMargins(slack, slack, slack, slack));
-    const QPoint place = PlaceInside(room, screen->availableGeometry()) + QPoint(slack, slack);
-    if (place != frame.topLeft()) move(place);
-}
-
-QMargins TMainForm::FrameMargins() const {
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
-}
-
-// The frame around the window is known only once the window is shown, and a window manager may
-// add its title bar later still (on X11): whenever the frame changes, the window is kept inside
-// the screen again. A move by the user keeps the frame and is left alone.
-void TMainForm::KeepInsideScreenForANewFrame() {
-    if (FrameMargins() != placedWithFrame_) KeepInsideScreen();
-}
-
-void TMainForm::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    KeepInsideScreenForANewFrame();
-}
-
-void TMainForm::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    KeepInsideScreenForANewFrame();
-}
-
 // The names that assistive technology reads, after the visible texts: a field is named after the
 // label of its row, the picture-only button after its hint, a result image by its verdict.
 void TMainForm::NameControls() {
@@ -250,7 +207,6 @@ void TMainForm::showEvent(QShowEvent* event) {
     shown_ = true;
     UseSharpPictures();
     connect(windowHandle(), &QWindow::screenChanged, this, &TMainForm::UseSharpPictures);
-    QTimer::singleShot(0, this, &TMainForm::KeepInsideScreen);  // now that the frame is known
     FormShow();
 }
 

@@ -85,8 +85,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -94,9 +92,6 @@ protected:
 private:
     void UseReadOnlyFieldColours();
     void UseSharpPictures();
-    void KeepInsideScreen();
-    void KeepInsideScreenForANewFrame();
-    QMargins FrameMargins() const;
     void NameControls();
     void AfterFirstFrame();
     void StartChecksumJob(const TGivenPath& path);
@@ -113,7 +108,6 @@ private:
     TCalculation calculation_;
     TReportTiming* reportTiming_;
     bool shown_ = false;
-    QMargins placedWithFrame_;  // the frame the window was last kept inside the screen with
     bool firstFramePending_ = true;
     TChecksumJob checksumJob_;
     QTimer progressTimer_;
