@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <algorithm>
+#include <cmath>
 
 namespace tessmoor {
 
@@ -36,6 +38,28 @@ private:
     TLinkLabel* Link() const { return static_cast<TLinkLabel*>(widget()); }
 };
 
+// The relative luminance of a colour in sRGB, 0 for black to 1 for white.
+double Luminance(const QColor& colour) {
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double lighter = std::max(Luminance(a), Luminance(b));
+    const double darker = std::min(Luminance(a), Luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+constexpr double kLegible = 4.5;
+const QColor kBlue(0, 0, 255);
+
+QColor Mixed(const QColor& from, const QColor& to, double share) {
+    const auto mix = [share](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * share)); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+}
+
 QAccessibleInterface* LinkAccessible(const QString& className, QObject* object) {
     if (className != QLatin1String(TLinkLabel::staticMetaObject.className())) return nullptr;
     auto* link = qobject_cast<TLinkLabel*>(object);
@@ -43,6 +67,18 @@ QAccessibleInterface* LinkAccessible(const QString& className, QObject* object) 
 }
 
 }  // namespace
+
+QColor LinkColour(const QPalette& palette) {
+    const QColor background = palette.color(QPalette::Window);
+    if (Contrast(kBlue, background) >= kLegible) return kBlue;
+    const QColor own = palette.color(QPalette::Link);
+    if (Contrast(own, background) >= kLegible) return own;
+    // Towards white or black, whichever stands out more: one of them always reaches the level.
+    const QColor towards = Contrast(Qt::white, background) >= Contrast(Qt::black, background) ? Qt::white : Qt::black;
+    for (int step = 1; step <= 20; ++step)
+        if (const QColor mixed = Mixed(kBlue, towards, step / 20.0); Contrast(mixed, background) >= kLegible) return mixed;
+    return towards;
+}
 
 TLinkLabel::TLinkLabel(QWidget* parent) : QLabel(parent) {
     static const bool accessibleAsLink = (QAccessible::installFactory(LinkAccessible), true);
@@ -53,9 +89,21 @@ TLinkLabel::TLinkLabel(QWidget* parent) : QLabel(parent) {
     QFont underlined = font();
     underlined.setUnderline(true);
     setFont(underlined);
-    QPalette blue = palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    setPalette(blue);
+    UseLinkColour();
+}
+
+void TLinkLabel::UseLinkColour() {
+    const QColor colour = LinkColour(palette());
+    if (palette().color(QPalette::WindowText) == colour) return;
+    QPalette coloured = palette();
+    coloured.setColor(QPalette::WindowText, colour);
+    setPalette(coloured);
+}
+
+// The system's colours changed (a dark theme, for instance), or the window's.
+void TLinkLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) UseLinkColour();
 }
 
 void TLinkLabel::Activate() { emit Clicked(); }

@@ -40,7 +40,7 @@ TCalculationFailure FailureOf(const QString& message) {
     return failure;
 }
 
-TCalculationFailure FailureOf(const EInOutError& error) {
+TCalculationFailure FailureOf(const EInOutError& error, const std::string& name) {
     TCalculationFailure failure;
     failure.message = QString::fromStdString(error.what());
     // An error made from a whole message has no parts to word anew.
@@ -49,6 +49,7 @@ TCalculationFailure FailureOf(const EInOutError& error) {
         failure.reason = QString::fromStdString(error.Reason());
     }
     failure.namesNoFile = NamesNoFile(error);
+    failure.brokenLink = failure.namesNoFile && NamesSymbolicLink(name);
     return failure;
 }
 
@@ -92,11 +93,11 @@ void TChecksumJob::Start(const TGivenPath& path) {
                 worker->totalKnown.store(true, std::memory_order_release);
             }
         };
-        const auto fail = [this, generation, &file](TCalculationFailure failure) {
-            Deliver(generation, [this, failure, stamp = CurrentStamp(file)] { emit Failed(failure, stamp); });
+        std::optional<TFileStamp> stamp;  // of the file as it was opened
+        const auto fail = [this, generation, &stamp](TCalculationFailure failure) {
+            Deliver(generation, [this, failure, stamp] { emit Failed(failure, stamp); });
         };
         try {
-            std::optional<TFileStamp> stamp;
             TChecksums sums;
             if (replaced) {
                 stamp = CurrentStamp(file);  // before: a change during the stand-in's run shows later
@@ -111,7 +112,7 @@ void TChecksumJob::Start(const TGivenPath& path) {
         } catch (const ECancelled&) {
             // Superseded or closed: nobody waits for this outcome.
         } catch (const EInOutError& error) {
-            fail(FailureOf(error));
+            fail(FailureOf(error, file));
         } catch (const std::exception& error) {
             fail(FailureOf(QString::fromUtf8(error.what())));
         } catch (...) {

@@ -11,28 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/CalculationOutcome.h"
 #include "app/GivenPath.h"
 #include "digest/Checksums.h"
 #include "platform/File.h"
 
 namespace tessmoor {
-
-// The three checksum texts of one file.
-struct TChecksumTexts {
-    QString md5;
-    QString sha1;
-    QString sha256;
-};
-
-// Why a calculation gave no checksums. A file error carries its parts, so that the window words
-// the first line in its own language and names the path as it shows it; any other failure has
-// its message only.
-struct TCalculationFailure {
-    std::optional<TFileAction> action;  // nothing: not a file error
-    QString reason;                     // the system's words, for a file error
-    QString message;                    // the whole message, in English
-    bool namesNoFile = false;           // an open that failed because no file has the name
-};
 
 // Runs the one-pass routine on a worker thread. A new Start cancels the running calculation,
 // and only the newest one ever reports: a result or failure of a superseded calculation is
@@ -66,8 +50,8 @@ public:
 signals:
     // `stamp` is that of the file as it was hashed (taken at its open, and unchanged at its end).
     void Finished(const tessmoor::TChecksumTexts& texts, const std::optional<tessmoor::TFileStamp>& stamp);
-    // `stamp` is that of the file the path names just after the failure; nothing when it names
-    // no regular file.
+    // `stamp` is that of the file that the failed calculation read, taken at its open; nothing
+    // when no file was opened.
     void Failed(const tessmoor::TCalculationFailure& failure, const std::optional<tessmoor::TFileStamp>& stamp);
 
 private:

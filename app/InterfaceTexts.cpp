@@ -30,6 +30,18 @@ constexpr std::string_view kAboutSection = "AboutForm";
 
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// A text of the file as the windows take it, cut after kLongestInterfaceText characters. Only what
+// can be kept is decoded: a character takes at most four bytes.
+QString InterfaceText(std::string_view bytes) {
+    QString text = Utf8(bytes.substr(0, 4 * static_cast<std::size_t>(kLongestInterfaceText)));
+    if (text.size() > kLongestInterfaceText) {
+        qsizetype cut = kLongestInterfaceText;
+        if (text[cut - 1].isHighSurrogate()) --cut;  // never half a character
+        text.truncate(cut);
+    }
+    return text;
+}
+
 // Labels grow with a longer text, as far as it needs; they never shrink below the layout's size.
 void SetCaption(QLabel* label, const QString& text) {
     label->setTextFormat(Qt::PlainText);
@@ -147,13 +159,13 @@ TInterfaceTexts TInterfaceTexts::Read(const std::string& path, QWidget* owner) {
     TInterfaceTexts texts;
     for (std::size_t i = 0; i < kInterfaceTexts.size(); ++i) {
         const TInterfaceText& entry = kInterfaceTexts[i];
-        texts.texts_[i] = QString::fromUtf8(
+        texts.texts_[i] = InterfaceText(
             reader->ReadText(std::string(entry.section), std::string(entry.key), std::string(entry.defaultValue)));
     }
     // The windows' further texts; left out, they keep their English.
     for (const TWindowTextKey& entry : kWindowTextKeys) {
         QString& text = texts.windowTexts_.*entry.text;
-        text = QString::fromUtf8(reader->ReadText(entry.section, entry.key, text.toStdString()));
+        text = InterfaceText(reader->ReadText(entry.section, entry.key, text.toStdString()));
     }
     return texts;
 }

@@ -14,6 +14,10 @@ namespace tessmoor {
 class TAboutForm;
 class TMainForm;
 
+// Texts of the file are cut after this many characters: no control shows more, and a longer one
+// (a file of many megabytes) would cost the window time at every layout.
+inline constexpr qsizetype kLongestInterfaceText = 1000;
+
 // Where the interface text file is looked for, in this order: the program's directory (a
 // portable copy carries its own texts), then the user's configuration folder where the system
 // has one, so that a translation needs no write access to the program's directory.

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
@@ -89,12 +88,6 @@ std::optional<TGivenPath> FirstArgument(const QStringList& commandLine) {
     return TGivenPath::FromSystem(commandLine[1]);
 }
 
-// The device and the number of the file a stamp belongs to: what stays while it is written.
-std::optional<std::pair<std::uint64_t, std::uint64_t>> IdentityOf(const std::optional<TFileStamp>& stamp) {
-    if (!stamp) return std::nullopt;
-    return std::pair(stamp->device, stamp->file);
-}
-
 }  // namespace
 
 TMainForm::TMainForm(const QStringList& commandLine) : TMainForm(FirstArgument(commandLine)) {}
@@ -103,7 +96,14 @@ TMainForm::TMainForm(std::optional<TGivenPath> commandLinePath)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
-      commandLinePath_(std::move(commandLinePath)) {
+      commandLinePath_(std::move(commandLinePath)),
+      calculation_({
+          .startJob = [this](const TGivenPath& path) { StartChecksumJob(path); },
+          .cancelJob = [this] { CancelChecksumJob(); },
+          .clear = [this] { SetChecksumTexts({}); },
+          .show = [this](const TChecksumTexts& texts) { ShowChecksums(texts); },
+          .fail = [this](const std::optional<QString>& report) { ShowFailure(report); },
+      }) {
     if (MainForm != nullptr) throw std::logic_error("There can be only one main window");
     setupUi(this);
     reportTiming_ = new TReportTiming(edit_File);
@@ -123,13 +123,21 @@ TMainForm::TMainForm(std::optional<TGivenPath> commandLinePath)
     connect(edit_SHA1Comparison, &QLineEdit::textChanged, this, &TMainForm::edit_SHA1ComparisonChange);
     connect(edit_SHA256Comparison, &QLineEdit::textChanged, this, &TMainForm::edit_SHA256ComparisonChange);
 
-    connect(&checksumJob_, &TChecksumJob::Finished, this, &TMainForm::ShowChecksums);
-    connect(&checksumJob_, &TChecksumJob::Failed, this, &TMainForm::ShowFailure);
+    connect(&checksumJob_, &TChecksumJob::Finished, this,
+            [this](const TChecksumTexts& texts, const std::optional<TFileStamp>& read) {
+                calculation_.Finished(texts, read);
+                VerifyChecksums();
+            });
+    connect(&checksumJob_, &TChecksumJob::Failed, this,
+            [this](const TCalculationFailure& failure, const std::optional<TFileStamp>& read) {
+                calculation_.Failed(failure, read);
+                VerifyChecksums();
+            });
     progressTimer_.setInterval(kProgressIntervalMs);
     connect(&progressTimer_, &QTimer::timeout, this, &TMainForm::UpdateProgress);
 
     move(kStoredPosition);
-    KeepInsideScreen();
+    new TKeptInsideScreen(this);
     MainForm = this;
 }
 
@@ -175,17 +183,6 @@ void TMainForm::UseSharpPictures() {
     UseGlyphsForScale(this);
 }
 
-// The stored position is kept unless part of the window would lie off the screen's free area
-// (a laptop screen is smaller than the one the position was chosen on).
-void TMainForm::KeepInsideScreen() {
-    const QRect frame = frameGeometry();
-    QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
-    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    const QPoint place = PlaceInside(frame, screen->availableGeometry());
-    if (place != frame.topLeft()) move(place);
-}
-
 // The names that assistive technology reads, after the visible texts: a field is named after the
 // label of its row, the picture-only button after its hint, a result image by its verdict.
 void TMainForm::NameControls() {
@@ -210,7 +207,6 @@ void TMainForm::showEvent(QShowEvent* event) {
     shown_ = true;
     UseSharpPictures();
     connect(windowHandle(), &QWindow::screenChanged, this, &TMainForm::UseSharpPictures);
-    QTimer::singleShot(0, this, &TMainForm::KeepInsideScreen);  // now that the frame is known
     FormShow();
 }
 
@@ -239,7 +235,7 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    CancelChecksumJob();
+    calculation_.Cancel();
     QWidget::closeEvent(event);
     emit Closed();
 }
@@ -272,8 +268,7 @@ void TMainForm::SetPathText(const QString& path) {
 }
 
 void TMainForm::GivePath(const TGivenPath& path) {
-    path_ = path;
-    const QScopedValueRollback<bool> giving(givingPath_, true);
+    const QScopedValueRollback<const TGivenPath*> giving(givenPath_, &path);
     // The text the field already holds raises no change, and is calculated afresh all the same.
     if (edit_File->text() == path.Shown())
         edit_FileChange();
@@ -283,9 +278,8 @@ void TMainForm::GivePath(const TGivenPath& path) {
 
 void TMainForm::edit_FileChange() {
     // Any edit makes the text a typed path, with the system's usual meaning.
-    if (!givingPath_ || edit_File->text() != path_.Shown()) path_ = TGivenPath::Typed(edit_File->text());
-    reported_.reset();
-    lookingAgain_ = false;
+    const bool given = givenPath_ != nullptr && edit_File->text() == givenPath_->Shown();
+    calculation_.Give(given ? *givenPath_ : TGivenPath::Typed(edit_File->text()));
     CalculateChecksums();
     VerifyChecksums();
 }
@@ -295,7 +289,6 @@ void TMainForm::bbtn_FileOpenClick() { SelectFile(); }
 void TMainForm::bbtn_AboutClick() { emit AboutRequested(); }
 
 void TMainForm::bbtn_CalculateClick() {
-    lookingAgain_ = false;
     CalculateChecksums();
     VerifyChecksums();
 }
@@ -309,7 +302,6 @@ void TMainForm::edit_SHA1ComparisonChange() { VerifyChecksums(); }
 void TMainForm::edit_SHA256ComparisonChange() { VerifyChecksums(); }
 
 void TMainForm::StartChecksumJob(const TGivenPath& path) {
-    foundFor_.reset();
     checksumJob_.Start(path);
     calculationClock_.start();
     progressTimer_.start();
@@ -323,59 +315,37 @@ void TMainForm::CancelChecksumJob() {
 
 bool TMainForm::IsCalculating() const { return checksumJob_.IsRunning(); }
 
-void TMainForm::NoteNothingToHash() { foundFor_.emplace(std::nullopt); }
-
-void TMainForm::ShowChecksums(const TChecksumTexts& texts, const std::optional<TFileStamp>& stamp) {
-    HideProgress();
-    foundFor_ = stamp;
-    reported_.reset();
+void TMainForm::SetChecksumTexts(const TChecksumTexts& texts) {
     edit_MD5Checksum->setText(texts.md5);
     edit_SHA1Checksum->setText(texts.sha1);
     edit_SHA256Checksum->setText(texts.sha256);
+}
+
+void TMainForm::ShowChecksums(const TChecksumTexts& texts) {
+    HideProgress();
+    SetChecksumTexts(texts);
     VerifyChecksums();
     emit CalculationEnded();
 }
 
-// The fields stay empty: nothing is shown for a file that was not read whole. A calculation
-// started because the file changed does not report again what was reported for the same file (a
-// download still being written fails the same way at every look).
-void TMainForm::ShowFailure(const TCalculationFailure& failure, const std::optional<TFileStamp>& stamp) {
+// The fields stay empty; a failure already reported for the same file is not said again.
+void TMainForm::ShowFailure(const std::optional<QString>& report) {
     HideProgress();
-    foundFor_ = stamp;
-    const TReportedFailure now{ErrorBoxText(failure), IdentityOf(stamp)};
-    if (lookingAgain_ && reported_ == now) {
+    if (!report) {
         emit CalculationEnded();
         return;
     }
-    reported_ = now;
-    reportTiming_->Report([this, text = now.text] {
+    reportTiming_->Report([this, text = *report] {
         TDialogs::ShowError(this, text);
         emit CalculationEnded();
     });
 }
 
-// A file error names the path as the field shows it.
-QString TMainForm::ErrorBoxText(const TCalculationFailure& failure) const {
-    return failure.action ? FileErrorText(*failure.action, path_.Shown(), failure.reason) : failure.message;
-}
-
-// The file's stamp now against the one its checksums (or failure) were found for: a change is
-// calculated afresh, as when the path was given again, and a file that is gone leaves the fields
-// empty, as a path that names nothing does.
+// Back from elsewhere: the file may have been written or replaced meanwhile, also while it was
+// being read.
 void TMainForm::LookAtTheFileAgain() {
-    if (!isActiveWindow() || IsCalculating() || !foundFor_) return;
-    const std::optional<TFileStamp> now = CurrentStamp(path_.Name());
-    if (now == *foundFor_) return;
-    if (!now) {
-        edit_MD5Checksum->clear();
-        edit_SHA1Checksum->clear();
-        edit_SHA256Checksum->clear();
-        foundFor_.emplace(std::nullopt);
-        VerifyChecksums();
-        return;
-    }
-    lookingAgain_ = true;
-    CalculateChecksums();
+    if (!isActiveWindow()) return;
+    calculation_.LookAgain();
     VerifyChecksums();
 }
 
@@ -423,21 +393,7 @@ void SelectFile() {
     if (!chosen.isEmpty()) form.GivePath(TGivenPath::FromSystem(QDir::toNativeSeparators(chosen.first())));
 }
 
-void CalculateChecksums() {
-    TMainForm& form = *MainForm;
-    const TGivenPath path = form.Path();
-    // Whatever is running or shown belongs to another path, or to the file before a change.
-    form.CancelChecksumJob();
-    form.edit_MD5Checksum->setText(QString());
-    form.edit_SHA1Checksum->setText(QString());
-    form.edit_SHA256Checksum->setText(QString());
-    // A path from the system is opened whatever it names, so that one that cannot be hashed gets
-    // its reason; a typed one only when it names a file, so that typing stays quiet.
-    if (path.GivenBySystem() ? !path.Name().empty() : FileExists(path.Name()))
-        form.StartChecksumJob(path);
-    else
-        form.NoteNothingToHash();
-}
+void CalculateChecksums() { MainForm->Calculation().Calculate(); }
 
 void VerifyChecksums() {
     TMainForm& form = *MainForm;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/Calculation.h"
 #include "app/ChecksumJob.h"
 #include "app/GivenPath.h"
 #include "platform/File.h"
@@ -65,14 +66,11 @@ public:
     // replaced under the same name.
     void GivePath(const TGivenPath& path);
     // The path that edit_File shows, with the name behind it.
-    const TGivenPath& Path() const { return path_; }
+    const TGivenPath& Path() const { return calculation_.Path(); }
 
-    // The calculation off the window thread, run by CalculateChecksums.
-    void StartChecksumJob(const TGivenPath& path);
-    void CancelChecksumJob();
+    // The calculation of the path's file, run by CalculateChecksums.
+    TCalculation& Calculation() { return calculation_; }
     bool IsCalculating() const;
-    // No calculation for the path: it names no file (a typed path only).
-    void NoteNothingToHash();
 
 signals:
     void AboutRequested();
@@ -94,32 +92,20 @@ protected:
 private:
     void UseReadOnlyFieldColours();
     void UseSharpPictures();
-    void KeepInsideScreen();
     void NameControls();
     void AfterFirstFrame();
-    void ShowChecksums(const TChecksumTexts& texts, const std::optional<TFileStamp>& stamp);
-    void ShowFailure(const TCalculationFailure& failure, const std::optional<TFileStamp>& stamp);
-    QString ErrorBoxText(const TCalculationFailure& failure) const;
+    void StartChecksumJob(const TGivenPath& path);
+    void CancelChecksumJob();
+    void SetChecksumTexts(const TChecksumTexts& texts);
+    void ShowChecksums(const TChecksumTexts& texts);
+    void ShowFailure(const std::optional<QString>& report);
     void LookAtTheFileAgain();
     void UpdateProgress();
     void HideProgress();
 
-    // A failure as reported: its text and the file it was about (device and file number).
-    struct TReportedFailure {
-        QString text;
-        std::optional<std::pair<std::uint64_t, std::uint64_t>> file;
-        friend bool operator==(const TReportedFailure&, const TReportedFailure&) = default;
-    };
-
     std::optional<TGivenPath> commandLinePath_;
-    TGivenPath path_;
-    bool givingPath_ = false;  // edit_File shows path_ because the system gave it
-    // What the shown checksums, failure or empty fields were found for: the stamp of the file the
-    // path named then (nothing: no regular file). Unset while a calculation runs.
-    std::optional<std::optional<TFileStamp>> foundFor_;
-    // The running calculation was started because the file changed while the window was inactive.
-    bool lookingAgain_ = false;
-    std::optional<TReportedFailure> reported_;  // for the path shown, until its file is hashed
+    const TGivenPath* givenPath_ = nullptr;  // while the system's path goes into edit_File
+    TCalculation calculation_;
     TReportTiming* reportTiming_;
     bool shown_ = false;
     bool firstFramePending_ = true;

@@ -1,12 +1,21 @@
 #include "app/ReportTiming.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QWidget>
 #include <utility>
 
 namespace tessmoor {
+
+namespace {
+
+int& TypingPauseMs() {
+    static int pause = kTypingPauseMs;
+    return pause;
+}
+
+}  // namespace
 
 TReportTiming::TReportTiming(QWidget* pathField) : QObject(pathField), pathField_(pathField) {
     due_.setSingleShot(true);
@@ -19,8 +28,16 @@ TReportTiming::~TReportTiming() {
     if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
 }
 
+void TReportTiming::SetTypingPauseForTests(int ms) {
+    TypingPauseMs() = ms;
+    // A report held now is due after the new pause.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (TReportTiming* timing : window->findChildren<TReportTiming*>()) timing->ShowWhenDue();
+}
+
 void TReportTiming::Report(std::function<void()> show) {
     held_ = std::move(show);
+    askedForAttention_ = false;
     ShowWhenDue();
 }
 
@@ -29,14 +46,30 @@ void TReportTiming::Drop() {
     due_.stop();
 }
 
+// In another program, in another window of this one, or in a dialog or menu of it.
+bool TReportTiming::UserIsElsewhere() const {
+    return !pathField_->window()->isActiveWindow() || QApplication::activeModalWidget() != nullptr ||
+           QApplication::activePopupWidget() != nullptr;
+}
+
 void TReportTiming::ShowWhenDue() {
     if (!held_) return;
-    const qint64 sinceKey = sinceKey_.isValid() ? sinceKey_.elapsed() : kTypingPauseMs;
-    if (sinceKey >= kTypingPauseMs) {
-        ShowNow();
+    if (UserIsElsewhere()) {
+        // The window's activation looks again, and so does the timer: a menu or dialog closes
+        // without it.
+        due_.start(TypingPauseMs());
+        if (!askedForAttention_ && !pathField_->window()->isActiveWindow()) {
+            askedForAttention_ = true;
+            QApplication::alert(pathField_->window());
+        }
         return;
     }
-    due_.start(static_cast<int>(kTypingPauseMs - sinceKey));
+    const qint64 sinceKey = sinceKey_.isValid() ? sinceKey_.elapsed() : TypingPauseMs();
+    if (!fieldLeftByPointer_ && sinceKey < TypingPauseMs()) {
+        due_.start(static_cast<int>(TypingPauseMs() - sinceKey));
+        return;
+    }
+    ShowNow();
 }
 
 void TReportTiming::ShowNow() {
@@ -51,15 +84,26 @@ bool TReportTiming::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
         case QEvent::InputMethod:
             sinceKey_.start();
+            fieldLeftByPointer_ = false;
             break;
         case QEvent::FocusOut:
-            // Leaving the field ends the path; a switch to another program or a context menu
-            // (for pasting) does not.
-            if (watched == pathField_ && held_) {
-                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                    QMetaObject::invokeMethod(this, &TReportTiming::ShowNow, Qt::QueuedConnection);
+            // A click elsewhere ends the path; Tab does not end the typing, a switch to another
+            // program or a context menu (for pasting) neither.
+            if (watched == pathField_ && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+                fieldLeftByPointer_ = true;
+                if (held_) QMetaObject::invokeMethod(this, &TReportTiming::ShowWhenDue, Qt::QueuedConnection);
             }
+            break;
+        case QEvent::WindowActivate:
+            if (watched != pathField_->window()) break;
+            // Back from elsewhere, perhaps still typing on the way: a report that waited for the
+            // return waits for a pause from here on. (The window's first activation is no return.)
+            if (held_ && wasActive_) {
+                sinceKey_.start();
+                fieldLeftByPointer_ = false;
+            }
+            wasActive_ = true;
+            if (held_) QMetaObject::invokeMethod(this, &TReportTiming::ShowWhenDue, Qt::QueuedConnection);
             break;
         default:
             break;

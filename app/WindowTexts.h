@@ -21,6 +21,10 @@ struct TWindowTexts {
     QString errorTitle = QStringLiteral("Error");
     QString unableToOpenFile = QStringLiteral("Unable to open file");
     QString unableToReadFile = QStringLiteral("Unable to read file");
+    // Reasons of the program's own, after the path: another file took the name while the one
+    // that had it was read; the name is a symbolic link that leads to no file.
+    QString fileReplaced = QStringLiteral("The file was replaced while it was read");
+    QString brokenLink = QStringLiteral("Broken symbolic link");
     QString failureReportQuestion = QStringLiteral("Tessmoor can go on, or quit now.");
     QString failureReportGoOn = QStringLiteral("&Go on");
     QString failureReportQuit = QStringLiteral("&Quit");
@@ -46,7 +50,7 @@ struct TWindowTextKey {
 };
 
 // Their sections and keys, in the order the sample file lists them.
-inline const std::array<TWindowTextKey, 12> kWindowTextKeys{{
+inline const std::array<TWindowTextKey, 14> kWindowTextKeys{{
     {"MainForm", "pbar_Calculation_Format", &TWindowTexts::progressFormat},
     {"MainForm", "pbar_Calculation_Name", &TWindowTexts::progressName},
     {"MainForm", "edit_Checksum_Name", &TWindowTexts::checksumFieldName},
@@ -54,6 +58,8 @@ inline const std::array<TWindowTextKey, 12> kWindowTextKeys{{
     {"MainForm", "msg_Error_Caption", &TWindowTexts::errorTitle},
     {"MainForm", "msg_Error_UnableToOpenFile", &TWindowTexts::unableToOpenFile},
     {"MainForm", "msg_Error_UnableToReadFile", &TWindowTexts::unableToReadFile},
+    {"MainForm", "msg_Error_FileReplaced", &TWindowTexts::fileReplaced},
+    {"MainForm", "msg_Error_BrokenLink", &TWindowTexts::brokenLink},
     {"MainForm", "msg_Failure_Text", &TWindowTexts::failureReportQuestion},
     {"MainForm", "msg_Failure_GoOn_Caption", &TWindowTexts::failureReportGoOn},
     {"MainForm", "msg_Failure_Quit_Caption", &TWindowTexts::failureReportQuit},

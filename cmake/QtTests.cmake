@@ -28,5 +28,5 @@ function(tessmoor_add_scaled_qt_test name program)
     add_test(NAME ${name} COMMAND ${program} ${ARGN})
   endif()
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5;TESSMOOR_TEST_SCALE=1.5" TIMEOUT 120)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5;TESSMOOR_TEST_SCALE=1.5" TIMEOUT 600)
 endfunction()

@@ -120,6 +120,10 @@ std::string LiteralPath(const std::string& path);
 // elsewhere.
 bool NamesReservedDevice(const std::string& path);
 
+// True when the path's last name is a symbolic link, whatever it leads to (nothing, for one); on
+// Windows any reparse point, such as a symbolic link or a junction.
+bool NamesSymbolicLink(const std::string& path);
+
 // A file open for reading, from its start, in sequence. Other programs may read it meanwhile;
 // where the system can (Windows), none may write to it. Move-only; closes on destruction.
 class TInputFile {

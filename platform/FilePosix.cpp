@@ -128,6 +128,11 @@ std::string LiteralPath(const std::string& path) { return path; }
 
 bool NamesReservedDevice(const std::string&) { return false; }
 
+bool NamesSymbolicLink(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && !HoldsNul(path) && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 // Regular files stay non-blocking: a file that calls itself regular but would block (/proc/kmsg)
 // then fails its read instead of hanging. Pipes and devices are read blocking, as streams.
 TInputFile::TInputFile(const std::string& path, TFileKinds kinds) : TInputFile(path, kNoHandle, true) {

@@ -64,6 +64,13 @@ bool NamesReservedDevice(const std::string& path) {
     return systemPath && systemPath->reservedDevice;
 }
 
+bool NamesSymbolicLink(const std::string& path) {
+    const std::optional<TSystemPath> systemPath = SystemPath(path);
+    if (!systemPath || systemPath->text.empty() || systemPath->reservedDevice) return false;
+    const DWORD attributes = ::GetFileAttributesW(systemPath->text.c_str());  // of the link itself
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 // The folder part is resolved as usual; the last name is appended as it stands, since the
 // system's resolution would drop its trailing dots and blanks and so name another file.
 std::string LiteralPath(const std::string& path) {

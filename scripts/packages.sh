@@ -10,6 +10,8 @@ TEST_PACKAGES+=(dpkg-dev file desktop-file-utils appstream lintian man-db groff-
 TEST_PACKAGES+=(tmux)
 # tests/accessibility: the window read through the accessibility bus on an X server of its own.
 TEST_PACKAGES+=(xvfb xdotool dbus-daemon at-spi2-core python3-pyatspi)
+# tests/app/screen-fit.sh: the window under a real window manager, its frame read from the server.
+TEST_PACKAGES+=(openbox x11-utils)
 # scripts/windows-tests.sh: the Windows build under Wine, its windows on an X server of their own
 # with Wine's Tahoma, and the portable ZIP read through the clipboard; python3 packs the ZIP and
 # reads the programs' headers and Wine's traces.

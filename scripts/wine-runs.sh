@@ -89,13 +89,19 @@ close_with() {
 # Whatever a field holds goes to the clipboard; buttons copy nothing. xclip serves the selection
 # from a process of its own, which must not keep the caller's output open.
 shown_checksums() {
-  local window=$1 seen="" found checksum
+  local window=$1 seen="" copied found checksum
   shift
   for _ in $(seq 30); do
     printf '' | xclip -selection clipboard >/dev/null 2>&1
     press "$window" Tab ctrl+a ctrl+c || true
-    sleep 0.2
-    seen+=" $(xclip -o -selection clipboard 2>/dev/null || true)"
+    # The copy arrives when Wine gets to it, later on a busy machine; a button copies nothing.
+    copied=""
+    for _ in $(seq 20); do
+      copied=$(xclip -o -selection clipboard 2>/dev/null || true)
+      [ -n "$copied" ] && break
+      sleep 0.1
+    done
+    seen+=" $copied"
     found=0
     for checksum in "$@"; do [[ "$seen" == *"$checksum"* ]] && found=$((found + 1)); done
     [ "$found" -eq $# ] && break

@@ -3,6 +3,7 @@
 #include "about/Help.h"
 #include "about/LinkLabel.h"
 #include "about/UrlOpener.h"
+#include "Deadlines.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #ifdef Q_OS_WIN
@@ -25,6 +27,20 @@
 #endif
 
 namespace tessmoor {
+
+namespace {
+
+// The contrast of two colours as the Web Content Accessibility Guidelines define it.
+double Contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
 
 class AboutTest : public QObject {
     Q_OBJECT
@@ -36,7 +52,7 @@ private slots:
         path_ = new QLineEdit(mainWindow_.get());
         about_ = new TAboutForm(mainWindow_.get());
         mainWindow_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mainWindow_.get()));
+        QVERIFY(test::WaitForWindowExposed(mainWindow_.get()));
     }
     void cleanup() { mainWindow_.reset(); }
 
@@ -111,6 +127,42 @@ private slots:
         QCOMPARE(about_->bbtn_Close->cursor().shape(), Qt::PointingHandCursor);
     }
 
+    // The links stay legible whatever the system's colours: the blue where it stands out enough
+    // from the window (a contrast of 4.5:1), else the theme's own link colour where that does,
+    // else a lighter or darker blue.
+    void linksAreLegibleOnAnyBackground_data() {
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<QColor>("link");      // the palette's own
+        QTest::addColumn<QColor>("expected");  // nothing: any legible colour
+        QTest::newRow("light") << QColor("#f0f0f0") << QColor("#0000ff") << QColor("#0000ff");
+        QTest::newRow("dark, with a legible link colour") << QColor("#222020") << QColor("#1d99f3") << QColor("#1d99f3");
+        QTest::newRow("dark, with a blue link colour") << QColor("#222020") << QColor("#0000ff") << QColor();
+        QTest::newRow("mid grey") << QColor("#767676") << QColor("#0000ff") << QColor();
+        QTest::newRow("dark blue") << QColor("#000080") << QColor("#0000ff") << QColor();
+    }
+    void linksAreLegibleOnAnyBackground() {
+        QFETCH(QColor, window);
+        QFETCH(QColor, link);
+        QFETCH(QColor, expected);
+        const QPalette before = QApplication::palette();
+        QPalette palette = before;
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::WindowText, window.lightness() < 128 ? Qt::white : Qt::black);
+        palette.setColor(QPalette::Link, link);
+        QApplication::setPalette(palette);
+        about_->ShowInFront();
+        QVERIFY(test::WaitForWindowExposed(about_));
+        TRY_COMPARE(about_->lbl_Email->palette().color(QPalette::Window), window);
+        for (const TLinkLabel* label : {about_->lbl_Homepage, about_->lbl_Email}) {
+            const QColor shown = label->palette().color(QPalette::WindowText);
+            QCOMPARE(label->palette().color(QPalette::Window), window);
+            if (expected.isValid()) QCOMPARE(shown, expected);
+            QVERIFY2(Contrast(shown, window) >= 4.5, qPrintable(shown.name() + " on " + window.name()));
+        }
+        QApplication::setPalette(before);  // the change reaches the windows as an event
+        TRY_COMPARE(about_->lbl_Homepage->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    }
+
     // A translated caption of any length keeps every label inside the window and off the other
     // controls, also when the texts change after a first showing; one cut short shows its whole
     // text as its hint, except a link, which keeps its own.
@@ -128,7 +180,7 @@ private slots:
         QFETCH(bool, cut);
         if (shownBefore) {
             about_->ShowInFront();
-            QVERIFY(QTest::qWaitForWindowExposed(about_));
+            QVERIFY(test::WaitForWindowExposed(about_));
             about_->close();
         }
         const QList<QLabel*> labels = about_->findChildren<QLabel*>();
@@ -140,7 +192,7 @@ private slots:
             label->resize(std::max(label->width(), label->sizeHint().width()), label->height());  // as a translation does
         }
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
 
         for (const QLabel* label : labels) {
             const QByteArray name = label->objectName().toUtf8();
@@ -163,7 +215,7 @@ private slots:
         const QString caption(2000, u'W');
         about_->bbtn_Close->setText(caption);
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
         QCOMPARE(about_->bbtn_Close->geometry(), QRect(82, 240, 89, 25));
         QCOMPARE(about_->bbtn_Close->text(), caption);
         const auto ownPicture = [](QWidget* control) {
@@ -182,7 +234,7 @@ private slots:
     // The Close button first, the memo second, then the two links, and round again.
     void focusStartsOnCloseAndTabsThroughTheMemoAndTheLinks() {
         about_->ShowInFront();
-        QTRY_COMPARE(QApplication::activeWindow(), about_);
+        TRY_COMPARE(QApplication::activeWindow(), about_);
         QCOMPARE(QApplication::focusWidget(), about_->bbtn_Close);
         const QList<QWidget*> order{about_->mmo_Credits, about_->lbl_Homepage, about_->lbl_Email, about_->bbtn_Close};
         for (QWidget* next : order) {
@@ -212,7 +264,7 @@ private slots:
         QFETCH(int, modifiers);
         TRecordedUrls opened;
         about_->ShowInFront();
-        QTRY_COMPARE(QApplication::activeWindow(), about_);
+        TRY_COMPARE(QApplication::activeWindow(), about_);
         auto* control = about_->findChild<QWidget*>(focused);
         control->setFocus();
         QCOMPARE(QApplication::focusWidget(), control);
@@ -224,7 +276,7 @@ private slots:
     // Enter in the memo is a new line of it, not a press of Close.
     void enterInTheMemoKeepsTheWindow() {
         about_->ShowInFront();
-        QTRY_COMPARE(QApplication::activeWindow(), about_);
+        TRY_COMPARE(QApplication::activeWindow(), about_);
         about_->mmo_Credits->setFocus();
         QTest::keyClick(about_->mmo_Credits, Qt::Key_Return);
         QVERIFY(about_->isVisible());
@@ -245,7 +297,7 @@ private slots:
         QFETCH(QString, address);
         TRecordedUrls opened;
         about_->ShowInFront();
-        QTRY_COMPARE(QApplication::activeWindow(), about_);
+        TRY_COMPARE(QApplication::activeWindow(), about_);
         auto* control = about_->findChild<TLinkLabel*>(link);
         control->setFocus();
         QCOMPARE(QApplication::focusWidget(), control);
@@ -259,7 +311,7 @@ private slots:
     void assistiveTechnologyMeetsLinksAndANamedMemo() {
         TRecordedUrls opened;
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
         QStringList followed;
         for (TLinkLabel* link : {about_->lbl_Homepage, about_->lbl_Email}) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(link);
@@ -281,12 +333,12 @@ private slots:
     void showingTwiceGivesOneWindowInFrontThatDoesNotBlock() {
         about_->ShowInFront();
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
         int aboutWindows = 0;
         for (QWidget* window : QApplication::topLevelWidgets())
             if (qobject_cast<TAboutForm*>(window) != nullptr && window->isVisible()) ++aboutWindows;
         QCOMPARE(aboutWindows, 1);
-        QTRY_COMPARE(QApplication::activeWindow(), about_);
+        TRY_COMPARE(QApplication::activeWindow(), about_);
         QVERIFY(!about_->isModal());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
 
@@ -297,14 +349,14 @@ private slots:
 
     void isCentredOnTheMainWindow() {
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
         const QPoint offset = about_->frameGeometry().center() - mainWindow_->frameGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
     }
 
     void closeHidesAndKeepsTheContent() {
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
         about_->mmo_Credits->moveCursor(QTextCursor::End);
         QTest::keyClicks(about_->mmo_Credits, " typed");
         const QString content = about_->mmo_Credits->toPlainText();
@@ -322,7 +374,7 @@ private slots:
     void linksHandTheirExactAddressesToTheOpener() {
         TRecordedUrls opened;
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
         QTest::mouseClick(about_->lbl_Homepage, Qt::LeftButton);
         QTest::mouseClick(about_->lbl_Email, Qt::LeftButton);
         QCOMPARE(opened.addresses, QStringList({"https://tessmoor.example.org/",
@@ -350,7 +402,7 @@ private slots:
 #else
         TRecordedShellCalls shell;
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
         QTest::mouseClick(about_->lbl_Homepage, Qt::LeftButton);
         QTest::mouseClick(about_->lbl_Email, Qt::LeftButton);
         QCOMPARE(shell.calls.size(), 2);
@@ -409,7 +461,7 @@ private slots:
     // Last: it runs the event loop until the program would end.
     void closingTheMainWindowEndsTheProgramWhileAboutIsOpen() {
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
         QTimer::singleShot(0, mainWindow_.get(), &QWidget::close);
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });  // the program hung on
         QCOMPARE(QCoreApplication::exec(), 0);

@@ -66,7 +66,11 @@ def pump(seconds):
             time.sleep(0.01)
 
 
-def wait_for(what, probe, timeout=30):
+# Long enough for a machine loaded to 6 on 2 cores: states are waited for, never timed.
+DEADLINE = 60
+
+
+def wait_for(what, probe, timeout=DEADLINE):
     deadline = time.monotonic() + timeout
     last_error = ""
     while time.monotonic() < deadline:
@@ -179,7 +183,7 @@ def showing(node):
 def stop(process):
     process.terminate()
     try:
-        process.wait(10)
+        process.wait(DEADLINE)
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()
@@ -203,9 +207,12 @@ def english_session(program, folder):
         def on_name_change(event):
             announced.append(event.source)
 
-        def announcements():
-            pump(0.3)  # late duplicates would arrive meanwhile
-            return sum(source == md5_verdict for source in announced)
+        def announcements(expected):
+            # At least those expected, however late they come; then any late duplicate.
+            count = lambda: sum(source == md5_verdict for source in announced)
+            wait_for(f"{expected} announcements", lambda: count() >= expected)
+            pump(0.3)
+            return count()
 
         pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
         md5_verdict = verdicts[0]
@@ -222,18 +229,20 @@ def english_session(program, folder):
         wait_for("the typed checksum", lambda: text_of(comparison) == MD5_OF_ABC)
         wait_for("the match verdict", lambda: fresh_name(md5_verdict) == ENGLISH["md5 match"])
         # Grey to red with the first character, red to green with the last: two, not one a key.
-        check(announcements() == 2, f"{announcements()} announcements while typing, not 2")
+        typed = announcements(2)
+        check(typed == 2, f"{typed} announcements while typing, not 2")
         print("  typed the checksum: " + ENGLISH["md5 match"])
 
         pyatspi.Registry.generateKeyboardEvent(0, "0", pyatspi.KEY_STRING)
         wait_for("the mismatch verdict", lambda: fresh_name(md5_verdict) == ENGLISH["md5 mismatch"])
-        check(announcements() == 3, f"{announcements() - 2} announcements of the mismatch, not 1")
+        mismatched = announcements(3)
+        check(mismatched == 3, f"{mismatched - 2} announcements of the mismatch, not 1")
         print("  one character more: " + ENGLISH["md5 mismatch"])
         pyatspi.Registry.deregisterEventListener(on_name_change, "object:property-change:accessible-name")
 
         close = one(found, {pyatspi.ROLE_PUSH_BUTTON}, "Close")
         close.queryAction().doAction(0)
-        check(process.wait(20) == 0, "the program did not end with status 0 after Close")
+        check(process.wait(DEADLINE) == 0, "the program did not end with status 0 after Close")
     finally:
         if process.poll() is None:
             stop(process)
@@ -260,6 +269,11 @@ def error_box_session(program, folder):
     unreadable = "/proc/self/mem"
     process = start(program, unreadable, folder)
     try:
+        # The report waits for the user to be in the window: a click on it, as a user would (no
+        # window manager here gives a new window the focus).
+        window = wait_for("the main window on the accessibility bus", lambda: main_window(process.pid))
+        click(window)
+
         def error_box():
             app = application(process.pid)
             for node in descendants(app) if app is not None else []:

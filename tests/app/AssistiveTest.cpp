@@ -95,7 +95,7 @@ private slots:
     void verdictIsTheResultImagesName() {
         TMainForm form({"tessmoor", scratch_.Write("abc.txt", "abc")});
         QVERIFY(ShowAndWait(form));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), kMD5OfAbc);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), kMD5OfAbc);
         QCOMPARE(AccessibleName(form.img_ResultMD5), hint_MD5None);
 
         QTest::keyClicks(form.edit_MD5Comparison, kMD5OfAbc.left(31));

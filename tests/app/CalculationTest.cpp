@@ -91,7 +91,7 @@ private slots:
         TMainForm form({"tessmoor", path});
         QSignalSpy ended(&form, &TMainForm::CalculationEnded);
         QVERIFY(ShowAndWait(form));
-        QTRY_COMPARE(ended.count(), 1);
+        TRY_COMPARE(ended.count(), 1);
         QCOMPARE(form.edit_MD5Checksum->text(), expected.md5);
         QCOMPARE(form.edit_SHA1Checksum->text(), expected.sha1);
         QCOMPARE(form.edit_SHA256Checksum->text(), expected.sha256);
@@ -102,7 +102,7 @@ private slots:
         const QString path = scratch_.Write("empty", {});
         TMainForm form({"tessmoor", path});
         QVERIFY(ShowAndWait(form));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+        TRY_COMPARE(form.edit_MD5Checksum->text(), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
         QCOMPARE(form.edit_SHA1Checksum->text(), QStringLiteral("da39a3ee5e6b4b0d3255bfef95601890afd80709"));
         QCOMPARE(form.edit_SHA256Checksum->text(),
                  QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
@@ -129,7 +129,7 @@ private slots:
         QFETCH(QString, path);
         TMainForm form({"tessmoor", file_});
         QVERIFY(ShowAndWait(form));
-        QTRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
+        TRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
         form.edit_MD5Comparison->setText(form.edit_MD5Checksum->text());
 
         form.SetPathText(path);
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(QDir::setCurrent(scratch_.Path("")));
         TMainForm form({"tessmoor", "pattern.bin"});
         QVERIFY(ShowAndWait(form));
-        QTRY_COMPARE(form.edit_SHA1Checksum->text(), ReferenceChecksums(content_).sha1);
+        TRY_COMPARE(form.edit_SHA1Checksum->text(), ReferenceChecksums(content_).sha1);
         QDir::setCurrent(previous);
     }
 
@@ -153,10 +153,10 @@ private slots:
         const QString other = scratch_.Write("other.txt", "other");
         TMainForm form({"tessmoor", file_});
         QVERIFY(ShowAndWait(form));
-        QTRY_VERIFY(!form.edit_SHA256Checksum->text().isEmpty());
+        TRY_VERIFY(!form.edit_SHA256Checksum->text().isEmpty());
         form.SetPathText(other);
         QVERIFY(AllChecksumFieldsEmpty(form));  // never the previous file's checksum
-        QTRY_COMPARE(form.edit_SHA256Checksum->text(), ReferenceChecksums("other").sha256);
+        TRY_COMPARE(form.edit_SHA256Checksum->text(), ReferenceChecksums("other").sha256);
     }
 
     void newPathCancelsTheRunningCalculation() {
@@ -173,8 +173,8 @@ private slots:
         QVERIFY(form.IsCalculating());
 
         form.SetPathText(other);
-        QTRY_COMPARE(ended.count(), 1);
-        QTRY_VERIFY(cancelSeen);
+        TRY_COMPARE(ended.count(), 1);
+        TRY_VERIFY(cancelSeen);
         QCOMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("other").md5);
     }
 
@@ -194,10 +194,10 @@ private slots:
         QSignalSpy ended(&form, &TMainForm::CalculationEnded);
         QVERIFY(ShowAndWait(form));
         form.SetPathText(other);
-        QTRY_COMPARE(ended.count(), 1);
+        TRY_COMPARE(ended.count(), 1);
 
         release = true;
-        QTRY_VERIFY(lateResultSent);
+        TRY_VERIFY(lateResultSent);
         QTest::qWait(200);  // time for the late result to arrive; it must change nothing
         QCOMPARE(ended.count(), 1);
         QCOMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("other").md5);
@@ -224,13 +224,13 @@ private slots:
             return ComputeChecksums(file, options);
         });
         TMainForm form({"tessmoor", file_});
-        QVERIFY(ShowAndWait(form));
-        QTRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
+        QVERIFY(ShowAndWait(form) && Activate(form));
+        TRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
         form.edit_MD5Comparison->setText(form.edit_MD5Checksum->text());  // green until the path changes
         QSignalSpy ended(&form, &TMainForm::CalculationEnded);
 
         form.SetPathText(path);
-        QTRY_COMPARE(ended.count(), 1);
+        TRY_COMPARE(ended.count(), 1);
         QCOMPARE(TDialogs::TakeShownTexts(), QStringList{firstLine + "\n\"" + path + "\": " + reason});
         QVERIFY(AllChecksumFieldsEmpty(form));
         QVERIFY(AllResultsGrey(form));
@@ -243,10 +243,10 @@ private slots:
         TMainForm form({"tessmoor", file_});
         QVERIFY(ShowAndWait(form));
         QVERIFY(!form.pbar_Calculation->isVisible());  // not for quick files
-        QTRY_VERIFY(form.pbar_Calculation->isVisible());
+        TRY_VERIFY(form.pbar_Calculation->isVisible());
         form.SetPathText(QString());
         QVERIFY(!form.pbar_Calculation->isVisible());
-        QTRY_VERIFY(cancelSeen);
+        TRY_VERIFY(cancelSeen);
     }
 
     void closingCancelsTheCalculation() {
@@ -269,11 +269,11 @@ private slots:
         const QString path = scratch_.Write("changing.txt", "before");
         TMainForm form({"tessmoor", path});
         QVERIFY(ShowAndWait(form));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("before").md5);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("before").md5);
         scratch_.Write("changing.txt", "after");
         form.bbtn_Calculate->click();
         QVERIFY(AllChecksumFieldsEmpty(form));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("after").md5);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("after").md5);
     }
 };
 

@@ -6,8 +6,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "Fixtures.h"
 #include "app/Dialogs.h"
@@ -18,6 +21,11 @@ namespace tessmoor::tests {
 
 namespace {
 
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+fs::path FsPath(const QString& path) { return fs::path(path.toStdWString()); }
+
 bool AllChecksumFieldsEmpty(const TMainForm& form) {
     return form.edit_MD5Checksum->text().isEmpty() && form.edit_SHA1Checksum->text().isEmpty() &&
            form.edit_SHA256Checksum->text().isEmpty();
@@ -25,6 +33,10 @@ bool AllChecksumFieldsEmpty(const TMainForm& form) {
 
 // Changes the file as a new download or a writer would.
 using TChange = std::function<void(const TScratch& scratch, const QString& name)>;
+
+// Makes the path "current/latest.bin" name the file "B.bin" in place of "A.bin" (its copy, or the
+// file its link leads to).
+using TRepoint = std::function<void(const TScratch& scratch)>;
 
 void Overwrite(const TScratch& scratch, const QString& name, const QByteArray& content) {
     QFile file(scratch.Path(name));
@@ -44,7 +56,7 @@ class TChangedFileTest : public QObject {
     bool ShowGreen(TMainForm& form, const QByteArray& content) {
         if (!ShowAndWait(form) || !Activate(form)) return false;
         const TReference expected = ReferenceChecksums(content);
-        if (!QTest::qWaitFor([&] { return form.edit_SHA256Checksum->text() == expected.sha256; }, 10000)) return false;
+        if (!test::WaitFor([&] { return form.edit_SHA256Checksum->text() == expected.sha256; })) return false;
         form.edit_MD5Comparison->setText(expected.md5);
         return ShowsPictureOf(form.img_ResultMD5, form.img_button_green);
     }
@@ -60,7 +72,7 @@ private slots:
         elsewhere_ = std::make_unique<QWidget>();
         elsewhere_->setGeometry(20, 20, 200, 100);
         elsewhere_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(elsewhere_.get()));
+        QVERIFY(test::WaitForWindowExposed(elsewhere_.get()));
     }
     void cleanupTestCase() { elsewhere_.reset(); }
     void cleanup() {
@@ -91,7 +103,7 @@ private slots:
         }
         QCOMPARE(changes.count(), 0);  // the same text
         QVERIFY(AllChecksumFieldsEmpty(form));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("the other download").md5);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("the other download").md5);
         QVERIFY(ShowsPictureOf(form.img_ResultMD5, form.img_button_red));
     }
 
@@ -119,13 +131,13 @@ private slots:
         });
         TMainForm form({"tessmoor", path});
         QSignalSpy ended(&form, &TMainForm::CalculationEnded);
-        QVERIFY(ShowAndWait(form));
-        QTRY_COMPARE(ended.count(), 1);
+        QVERIFY(ShowAndWait(form) && Activate(form));
+        TRY_COMPARE(ended.count(), 1);
         QCOMPARE(TDialogs::TakeShownTexts().size(), 1);
 
         stillWritten = false;
         QVERIFY(DropOn(form, form.edit_File, {path}));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("complete at last").md5);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("complete at last").md5);
         QVERIFY(TDialogs::TakeShownTexts().isEmpty());
     }
 
@@ -167,7 +179,7 @@ private slots:
         QSignalSpy shown(form.edit_MD5Checksum, &QLineEdit::textChanged);
 
         QVERIFY(SwitchAwayAndBack(form, [&] { change(scratch_, "changing.iso"); }));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums(content).md5);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums(content).md5);
         QCOMPARE(shown.count(), 2);
         QCOMPARE(shown.first().first().toString(), QString());  // emptied first
         QVERIFY(ShowsPictureOf(form.img_ResultMD5, form.img_button_red));
@@ -194,16 +206,129 @@ private slots:
         QVERIFY(ShowGreen(form, "here"));
 
         QVERIFY(SwitchAwayAndBack(form, [&] { QFile::remove(path); }));
-        QTRY_VERIFY(AllChecksumFieldsEmpty(form));
+        TRY_VERIFY(AllChecksumFieldsEmpty(form));
         QVERIFY(ShowsPictureOf(form.img_ResultMD5, form.img_button_grey));
 
         QVERIFY(SwitchAwayAndBack(form, [&] { scratch_.Write("coming and going.iso", "back again"); }));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("back again").md5);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("back again").md5);
 
         const QString typed = scratch_.Path("not yet.iso");
         form.SetPathText(typed);
         QVERIFY(SwitchAwayAndBack(form, [&] { scratch_.Write("not yet.iso", "arrived"); }));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("arrived").md5);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("arrived").md5);
+        QVERIFY(TDialogs::TakeShownTexts().isEmpty());
+    }
+
+    // The file is being read when the path comes to name another one, while the user stays in
+    // the window or after coming back to it: the first file's checksums are never shown, those of
+    // the file the path names are.
+    void theChecksumsShownAreThoseOfTheFileThePathNames_data() {
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<TRepoint>("repoint");
+        QTest::addColumn<bool>("comingBack");
+        const TRepoint renamedOver = [](const TScratch& scratch) {
+            fs::rename(FsPath(scratch.Path("B.bin")), FsPath(scratch.Path("current/latest.bin")));
+        };
+        const TRepoint folderSwapped = [](const TScratch& scratch) {
+            QDir().mkpath(scratch.Path("next"));
+            fs::rename(FsPath(scratch.Path("B.bin")), FsPath(scratch.Path("next/latest.bin")));
+            fs::rename(FsPath(scratch.Path("current")), FsPath(scratch.Path("current.old")));
+            fs::rename(FsPath(scratch.Path("next")), FsPath(scratch.Path("current")));
+        };
+        const TRepoint linkPointedElsewhere = [](const TScratch& scratch) {
+            fs::create_symlink(FsPath(scratch.Path("B.bin")), FsPath(scratch.Path("current/new")));
+            fs::rename(FsPath(scratch.Path("current/new")), FsPath(scratch.Path("current/latest.bin")));
+        };
+        for (const bool comingBack : {false, true}) {
+            const char* const when = comingBack ? ", coming back meanwhile" : ", staying";
+            QTest::addRow("a new file renamed over it%s", when) << false << renamedOver << comingBack;
+            QTest::addRow("its folder swapped%s", when) << false << folderSwapped << comingBack;
+#ifndef Q_OS_WIN
+            QTest::addRow("its link pointed elsewhere%s", when) << true << linkPointedElsewhere << comingBack;
+#endif
+        }
+    }
+    void theChecksumsShownAreThoseOfTheFileThePathNames() {
+        QFETCH(bool, linked);
+        QFETCH(TRepoint, repoint);
+        QFETCH(bool, comingBack);
+        const TScratch scratch;
+        QVERIFY(QDir().mkpath(scratch.Path("current")));
+        const QString path = QDir::toNativeSeparators(scratch.Path("current/latest.bin"));
+        if (linked)
+            fs::create_symlink(FsPath(scratch.Write("A.bin", "the first file")), FsPath(path));
+        else
+            scratch.Write("current/latest.bin", "the first file");
+        scratch.Write("B.bin", "the file the path names now");
+        const TReference first = ReferenceChecksums("the first file");
+        const TReference second = ReferenceChecksums("the file the path names now");
+
+        // The first calculation reads the first file whole, then takes its time to report.
+        std::atomic<int> calculations = 0;
+        std::atomic<bool> read = false, release = false;
+        TChecksumJob::ReplaceComputeForTests([&](const std::string& file, const TChecksumOptions& options) {
+            if (calculations++ > 0) return ComputeChecksums(file, options);
+            const TChecksums sums = ComputeChecksums(file);
+            read = true;
+            while (!release)
+                if (options.cancel->load()) throw ECancelled();
+                else std::this_thread::sleep_for(1ms);
+            return sums;
+        });
+        TMainForm form({"tessmoor", path});
+        form.edit_MD5Comparison->setText(first.md5);
+        QSignalSpy shown(form.edit_MD5Checksum, &QLineEdit::textChanged);
+        QVERIFY(ShowAndWait(form) && Activate(form));
+        TRY_VERIFY(read);
+        if (comingBack)
+            QVERIFY(SwitchAwayAndBack(form, [&] { repoint(scratch); }));
+        else
+            repoint(scratch);
+        release = true;
+
+        TRY_COMPARE(form.edit_MD5Checksum->text(), second.md5);
+        QVERIFY(ShowsPictureOf(form.img_ResultMD5, form.img_button_red));
+        for (const QList<QVariant>& change : shown) QVERIFY(change.first().toString() != first.md5);
+        QVERIFY(TDialogs::TakeShownTexts().isEmpty());
+    }
+
+    // The download's last write lands while it is read, or the finished download is renamed over
+    // it: that is said once, and once the file holds still its checksums come at the next return
+    // to the window, although nothing changed meanwhile.
+    void aFileChangedWhileItWasReadFillsAtTheNextReturn_data() {
+        QTest::addColumn<bool>("renamedOver");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("written once more in place") << false << "The file changed while it was read";
+        QTest::newRow("a finished file renamed over it") << true << "The file was replaced while it was read";
+    }
+    void aFileChangedWhileItWasReadFillsAtTheNextReturn() {
+        QFETCH(bool, renamedOver);
+        QFETCH(QString, reason);
+        const TScratch scratch;
+        const QString path = QDir::toNativeSeparators(scratch.Write("download.iso", "the download, but for"));
+        const QString finished = scratch.Write("download.part", "the download, whole");
+        std::atomic<int> calculations = 0;
+        TChecksumJob::ReplaceComputeForTests([&](const std::string& file, const TChecksumOptions& options) {
+            if (calculations++ > 0) return ComputeChecksums(file, options);
+            if (!renamedOver) return FailAsStillWritten(file);
+            fs::rename(FsPath(finished), FsPath(path));
+            // What the one-pass routine says of the file it read, whose status changed as it lost
+            // its name.
+            throw EInOutError(TFileAction::Read, file, "The file changed while it was read", 0);
+        });
+        TMainForm form({"tessmoor"});
+        QSignalSpy ended(&form, &TMainForm::CalculationEnded);
+        QVERIFY(ShowAndWait(form) && Activate(form));
+        QVERIFY(DropOn(form, form.edit_File, {path}));
+        TRY_COMPARE(ended.count(), 1);
+        QCOMPARE(TDialogs::TakeShownTexts(), QStringList{"Unable to read file\n\"" + path + "\": " + reason});
+        QVERIFY(AllChecksumFieldsEmpty(form));
+
+        QVERIFY(SwitchAwayAndBack(form, [] {}));
+        QFile now(path);
+        QVERIFY(now.open(QIODevice::ReadOnly));
+        const TReference expected = ReferenceChecksums(now.readAll());
+        TRY_COMPARE(form.edit_MD5Checksum->text(), expected.md5);
         QVERIFY(TDialogs::TakeShownTexts().isEmpty());
     }
 
@@ -219,28 +344,38 @@ private slots:
         TMainForm form({"tessmoor", path});
         QSignalSpy ended(&form, &TMainForm::CalculationEnded);
         QVERIFY(ShowAndWait(form) && Activate(form));
-        QTRY_COMPARE(ended.count(), 1);
+        TRY_COMPARE(ended.count(), 1);
         const QStringList said = TDialogs::TakeShownTexts();
         QCOMPARE(said.size(), 1);
 
-        for (int look = 2; look <= 4; ++look) {
-            QVERIFY(SwitchAwayAndBack(form, [&] { Overwrite(scratch_, "downloading.iso", "more of it"); }));
-            QTRY_COMPARE(ended.count(), look);
+        // The file changes while the user is elsewhere and no calculation runs (a system may
+        // activate the window more than once on a return: each activation looks again).
+        const auto quiet = [&form] { return !form.IsCalculating(); };
+        for (int look = 0; look < 3; ++look) {
+            const qsizetype before = ended.count();
+            QVERIFY(SwitchAwayAndBack(form, [&] {
+                QVERIFY(test::WaitFor(quiet));
+                Overwrite(scratch_, "downloading.iso", "more of it");
+            }));
+            TRY_VERIFY(ended.count() > before && quiet());
             QVERIFY(AllChecksumFieldsEmpty(form));
         }
         QCOMPARE(TDialogs::TakeShownTexts(), QStringList());
 
         QVERIFY(SwitchAwayAndBack(form, [&] {
+            QVERIFY(test::WaitFor(quiet));
             const QString download = scratch_.Write("another.part", "another download");
             QFile::remove(path);
             QFile::rename(download, path);
         }));
-        QTRY_COMPARE(ended.count(), 5);
-        QCOMPARE(TDialogs::TakeShownTexts(), said);
+        QCOMPARE(ShownOnceDue(), said);
 
         written = false;
-        QVERIFY(SwitchAwayAndBack(form, [&] { Overwrite(scratch_, "downloading.iso", "Finished"); }));
-        QTRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
+        QVERIFY(SwitchAwayAndBack(form, [&] {
+            QVERIFY(test::WaitFor(quiet));
+            Overwrite(scratch_, "downloading.iso", "Finished");
+        }));
+        TRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
         QFile done(path);
         QVERIFY(done.open(QIODevice::ReadOnly));
         QCOMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums(done.readAll()).md5);

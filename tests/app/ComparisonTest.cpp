@@ -70,7 +70,7 @@ private slots:
     void init() {
         form_ = std::make_unique<TMainForm>(QStringList{"tessmoor", file_});
         QVERIFY(ShowAndWait(*form_));
-        QTRY_COMPARE(form_->edit_SHA256Checksum->text(), kSHA256);
+        TRY_COMPARE(form_->edit_SHA256Checksum->text(), kSHA256);
     }
 
     void cleanup() { form_.reset(); }
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(StatesOf(*form_), QStringLiteral("gnn"));
         form_->SetPathText(scratch_.Write("other.txt", "other"));
         QCOMPARE(StatesOf(*form_), QStringLiteral("nnn"));  // while the new file is hashed
-        QTRY_COMPARE(StatesOf(*form_), QStringLiteral("rnn"));
+        TRY_COMPARE(StatesOf(*form_), QStringLiteral("rnn"));
         form_->SetPathText(scratch_.Path("nothing-here"));
         QCOMPARE(StatesOf(*form_), QStringLiteral("nnn"));
     }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -22,12 +25,15 @@
 #include "app/ChecksumJob.h"
 #include "app/Dialogs.h"
 #include "app/MainUnit.h"
+#include "app/ReportTiming.h"
 #include "app/WindowTexts.h"
 #include "platform/File.h"
 
 namespace tessmoor::tests {
 
 namespace {
+
+const QString kZeroWidthSpace(QChar(0x200B));
 
 // What a box showed when it was answered.
 struct TSeenBox {
@@ -115,13 +121,13 @@ private slots:
 #endif
         const QString expected = "Unable to open file\n\"" + path + "\": ";
         TMainForm form({"tessmoor"});
-        QVERIFY(ShowAndWait(form));
+        QVERIFY(ShowAndWait(form) && Activate(form));
         TBoxAnswerer answerer([](QMessageBox& box) { ClickButton(box, "OK"); });
         const TSeenBox& seen = answerer.seen;
         form.SetPathText(path);
-        QTRY_VERIFY(seen.shown);
-        QTRY_VERIFY(!form.IsCalculating());
-        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        TRY_VERIFY(seen.shown);
+        TRY_VERIFY(!form.IsCalculating());
+        TRY_VERIFY(QApplication::activeModalWidget() == nullptr);
 
         QCOMPARE(seen.title, QStringLiteral("Error"));
         QCOMPARE(seen.icon, QMessageBox::Critical);
@@ -138,7 +144,7 @@ private slots:
         TChecksumJob::ReplaceComputeForTests(nullptr);
 #endif
         form.bbtn_Calculate->click();
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("held").md5);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("held").md5);
     }
 
     // Enter takes the default button: the user goes on, and the program with them.
@@ -149,7 +155,7 @@ private slots:
         TBoxAnswerer answerer([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
         const TSeenBox& seen = answerer.seen;
         QVERIFY(ShowAndWait(form));
-        QTRY_VERIFY(seen.shown);
+        TRY_VERIFY(seen.shown);
 
         const TWindowTexts texts;
         QCOMPARE(seen.title, texts.errorTitle);
@@ -164,41 +170,57 @@ private slots:
         QCOMPARE(RunEventLoop(500, 7), 7);  // nothing ended the program
         QVERIFY(form.isVisible());
         form.SetPathText(path);
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("content").md5);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("content").md5);
     }
 
-    // A path of 346 characters wraps within the box rather than running off its edge; Ctrl+C
-    // still copies it exactly, as the user may paste it elsewhere.
+    // A path of 346 characters wraps within the box rather than running off its edge. Ctrl+C
+    // still copies it exactly, as the user may paste it elsewhere: without the box's own break
+    // points, with the zero-width space that the file's name holds. A selection of the text copies
+    // the same way. What other programs put on the clipboard meanwhile stays as they put it.
     void aLongPathWrapsAndCopiesExactly() {
+        const QString name = QString(60, u'f') + kZeroWidthSpace + QString(60, u'f');
         QString folder = QString(200, u'd');
         QVERIFY(QDir().mkpath(scratch_.Path(folder)));
-        QString path = QDir::toNativeSeparators(scratch_.Write(folder + '/' + QString(120, u'f'), "long"));
+        QString path = QDir::toNativeSeparators(scratch_.Write(folder + '/' + name, "long"));
         while (path.size() < 346) {  // whatever the length of the temporary folder's path
             folder += '/' + QString(std::min<qsizetype>(200, 346 - path.size()), u'e');
             QVERIFY(QDir().mkpath(scratch_.Path(folder)));
-            path = QDir::toNativeSeparators(scratch_.Write(folder + '/' + QString(120, u'f'), "long"));
+            path = QDir::toNativeSeparators(scratch_.Write(folder + '/' + name, "long"));
         }
         TChecksumJob::ReplaceComputeForTests([](const std::string& file, const TChecksumOptions&) -> TChecksums {
             throw EInOutError(TFileAction::Open, file, "Permission denied", 13);
         });
+        const QString text = "Unable to open file\n\"" + path + "\": Permission denied";
         TMainForm form({"tessmoor"});
-        QVERIFY(ShowAndWait(form));
+        QVERIFY(ShowAndWait(form) && Activate(form));
         bool fits = false;
-        QString copied;
+        QString copied, selected, others;
         TBoxAnswerer answerer([&](QMessageBox& box) {
-            const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             fits = label != nullptr && label->minimumSizeHint().width() <= label->width() &&
                    box.screen()->availableGeometry().contains(box.frameGeometry());
-            QGuiApplication::clipboard()->clear();
+            QClipboard* clipboard = QGuiApplication::clipboard();
+            clipboard->clear();
             QTest::keySequence(&box, QKeySequence::Copy);
-            copied = QGuiApplication::clipboard()->text();
+            copied = clipboard->text();
+            if (label != nullptr && (label->textInteractionFlags() & Qt::TextSelectableByMouse)) {
+                label->setFocus();
+                label->setSelection(0, static_cast<int>(label->text().size()));
+                QTest::keySequence(label, QKeySequence::Copy);
+                selected = clipboard->text();
+            }
+            clipboard->setText("other" + kZeroWidthSpace + "program");  // as another program would
+            QCoreApplication::processEvents();
+            others = clipboard->text();
             ClickButton(box, "OK");
         });
         form.SetPathText(path);
-        QTRY_VERIFY(answerer.seen.shown);
+        TRY_VERIFY(answerer.seen.shown);
         QVERIFY(fits);
-        QVERIFY2(copied.contains("Unable to open file\n\"" + path + "\": Permission denied"), qPrintable(copied));
-        QVERIFY(!copied.contains(QChar(0x200B)));
+        QVERIFY2(copied.contains('\n' + text + '\n'), qPrintable(copied));
+        QCOMPARE(copied.count(kZeroWidthSpace), 1);
+        if (!selected.isNull()) QCOMPARE(selected, text);
+        QCOMPARE(others, "other" + kZeroWidthSpace + "program");
     }
 
     // Each activation of the window looks at the file again, that at the closing of a box too: a
@@ -210,23 +232,60 @@ private slots:
         TMainForm form({"tessmoor", path});
         QSignalSpy ended(&form, &TMainForm::CalculationEnded);
         auto first = std::make_unique<TBoxAnswerer>([](QMessageBox& box) { ClickButton(box, "OK"); });
-        QVERIFY(ShowAndWait(form));
-        QTRY_VERIFY(first->seen.shown);
+        QVERIFY(ShowAndWait(form) && Activate(form));
+        TRY_VERIFY(first->seen.shown);
         TBoxAnswerer again([](QMessageBox& box) { ClickButton(box, "OK"); });
         QWidget elsewhere;  // the user goes elsewhere and comes back
         elsewhere.setGeometry(20, 20, 200, 100);
         elsewhere.show();
-        for (int look = 2; look <= 3; ++look) {
+        for (int look = 0; look < 2; ++look) {
             QVERIFY(Activate(elsewhere));
             QFile grows(path);
             QVERIFY(grows.open(QIODevice::Append) && grows.write(" written meanwhile") > 0);
             grows.close();
+            const qsizetype before = ended.count();
             QVERIFY(Activate(form));
-            QTRY_COMPARE(ended.count(), look);  // looked at again, and failed again
+            TRY_VERIFY(ended.count() > before && !form.IsCalculating());  // looked at again, and failed again
         }
-        QTest::qWait(500);
+        QTest::qWait(3 * kTypingPauseMs);  // a box would be due by now
         QVERIFY(!again.seen.shown);
         QVERIFY(form.edit_MD5Checksum->text().isEmpty());
+    }
+
+    // The user types a path that fails and opens the file dialog before the report is due: the
+    // box waits for the dialog to close rather than covering it.
+    void aReportWaitsForTheFileDialogToClose() {
+        const QString path = QDir::toNativeSeparators(scratch_.Write("refused.iso", "refused"));
+        std::atomic<bool> fail = false;
+        FailOnceTold(fail, TFileAction::Open, "Permission denied", 13);
+        TMainForm form({"tessmoor"});
+        QVERIFY(ShowAndWait(form) && Activate(form));
+        bool dialogOpenUnderTheBox = true;
+        TBoxAnswerer answerer([&](QMessageBox& box) {
+            dialogOpenUnderTheBox = form.opdl_FileOpen && form.opdl_FileOpen->isVisible();
+            ClickButton(box, "OK");
+        });
+        form.SetPathText(path);
+
+        // While the dialog is open, the calculation fails and its report falls due, long ago.
+        QElapsedTimer sinceTheFailure;
+        QTimer user;
+        connect(&user, &QTimer::timeout, [&] {
+            if (!form.opdl_FileOpen || !form.opdl_FileOpen->isVisible()) return;
+            fail = true;
+            if (form.IsCalculating()) return;
+            if (!sinceTheFailure.isValid()) sinceTheFailure.start();
+            if (sinceTheFailure.elapsed() < 3 * kTypingPauseMs) return;
+            user.stop();
+            form.opdl_FileOpen->reject();
+        });
+        user.start(10);
+        QTest::mouseClick(form.bbtn_FileOpen, Qt::LeftButton);  // returns when the dialog has closed
+        QVERIFY(sinceTheFailure.isValid());
+        QVERIFY(Activate(form));  // as the system does (Qt's offscreen screen leaves it to the program)
+        TRY_VERIFY(answerer.seen.shown);
+        QVERIFY(!dialogOpenUnderTheBox);
+        QCOMPARE(answerer.seen.parent, &form);
     }
 
     void quittingAtAFailureEndsTheProgram() {

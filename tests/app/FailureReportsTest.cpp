@@ -1,16 +1,18 @@
 // Which failures the window reports, and when. A path that the system gave (command line, file
 // dialog, drop) and that cannot be hashed is reported at once with its reason. A typed path that
 // names nothing is quiet; one that fails is reported only once typing has paused or the path
-// field is left, since the box would take the keys that follow.
+// field is left with the pointer, since the box would take the keys that follow; a report waits
+// for the user to be back in the window, and for the file dialog to close. Where a test needs the
+// typing to go on without a pause, however slow the machine, it makes the pause longer than the
+// test.
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 #ifndef Q_OS_WIN
 #include <sys/stat.h>  // mkfifo, chmod
 #endif
@@ -25,8 +27,6 @@
 namespace tessmoor::tests {
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // The ways a path reaches the window other than typing.
 enum class TSource { CommandLine, Dialog, Drop };
@@ -44,7 +44,7 @@ const char* Named(TSource source) {
 std::unique_ptr<TMainForm> GivenFrom(TSource source, const QString& path) {
     auto form = std::make_unique<TMainForm>(source == TSource::CommandLine ? QStringList{"tessmoor", path}
                                                                             : QStringList{"tessmoor"});
-    if (!ShowAndWait(*form)) return nullptr;
+    if (!ShowAndWait(*form) || !Activate(*form)) return nullptr;
     if (source == TSource::Dialog) {
         TDialogs::AnswerNextFileDialog(path);
         form->bbtn_FileOpen->click();
@@ -69,12 +69,9 @@ bool AllChecksumFieldsEmpty(const TMainForm& form) {
            form.edit_SHA256Checksum->text().isEmpty();
 }
 
-// The texts of the boxes shown within `ms`, once one is; nothing when none is.
-QStringList ShownWithin(int ms) {
-    QStringList shown;
-    (void)QTest::qWaitFor([&shown] { return !(shown += TDialogs::TakeShownTexts()).isEmpty(); }, ms);
-    return shown;
-}
+// A pause that never ends while a test runs.
+constexpr int kNoPauseMs = 24 * 60 * 60 * 1000;
+
 
 // Calculations of `name` fail as a file that the user may not read; others are real.
 void RefuseToOpen(const QString& name) {
@@ -107,13 +104,14 @@ class TFailureReportsTest : public QObject {
         if (!ReadyToType(form)) return {};
         QTest::keyClicks(form.edit_File, secret);
         sinceTheLastKey.start();
-        if (!QTest::qWaitFor([&form] { return !form.IsCalculating(); })) return {};
+        if (!test::WaitFor([&form] { return !form.IsCalculating(); })) return {};
         return secret;
     }
 
 private slots:
     void cleanup() {
         TChecksumJob::ReplaceComputeForTests({});
+        TReportTiming::SetTypingPauseForTests(kTypingPauseMs);
         TDialogs::TakeShownTexts();
     }
     void cleanupTestCase() { QFile::setPermissions(scratch_.Path("closed"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
@@ -136,7 +134,7 @@ private slots:
         QTest::newRow("folder") << folder << "Is a directory" << false << false;
         const QString brokenLink = scratch_.Path("broken.link");
         std::filesystem::create_symlink(scratch_.Path("nothing").toStdString(), brokenLink.toStdString());
-        QTest::newRow("broken symbolic link") << brokenLink << "No such file or directory" << true << false;
+        QTest::newRow("broken symbolic link") << brokenLink << "Broken symbolic link" << true << false;
         const QString fifo = scratch_.Path("fifo");
         QVERIFY(::mkfifo(fifo.toLocal8Bit().constData(), 0600) == 0);
         QTest::newRow("FIFO") << fifo << "Not a regular file" << true << false;
@@ -173,9 +171,8 @@ private slots:
             const std::unique_ptr<TMainForm> form = GivenFrom(source, path);
             QVERIFY2(form, Named(source));
             QCOMPARE(form->edit_File->text(), path);
-            // At once: well before the pause that a typed path waits for.
-            QTRY_VERIFY_WITH_TIMEOUT(!form->IsCalculating(), kTypingPauseMs / 2);
-            QCOMPARE(TDialogs::TakeShownTexts(), QStringList{"Unable to open file\n\"" + path + "\": " + reason});
+            QCOMPARE(ShownOnceDue(), QStringList{"Unable to open file\n\"" + path + "\": " + reason});
+            QVERIFY(!form->IsCalculating());
             QVERIFY2(AllChecksumFieldsEmpty(*form), Named(source));
             QVERIFY(ShowsPictureOf(form->img_ResultMD5, form->img_button_grey));
         }
@@ -194,25 +191,26 @@ private slots:
             QVERIFY(ReadyToType(form));
             QTest::keyClicks(form.edit_File, path);
             QCOMPARE(form.edit_File->text(), path);
-            QTRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
+            TRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
             QTest::qWait(kTypingPauseMs + 100);
             QCOMPARE(TDialogs::TakeShownTexts(), QStringList());
         }
     }
 
     // "…/secret" cannot be opened, "…/secret.txt" can. The failure of the path on the way is never
-    // reported: the rest of the typing reaches the field.
+    // reported: the rest of the typing reaches the field, and leaving the field shows nothing.
     void aFailureOnTheWayOfTypingIsNeverShown() {
         scratch_.Write("secret.txt", "not secret");
+        TReportTiming::SetTypingPauseForTests(kNoPauseMs);
         TMainForm form({"tessmoor"});
         QElapsedTimer sinceTheLastKey;
         const QString secret = TypeARefusedPath(form, sinceTheLastKey);
         QVERIFY(!secret.isEmpty());
-        QTest::qWait(kTypingPauseMs / 4);
         QTest::keyClicks(form.edit_File, ".txt");
         QCOMPARE(form.edit_File->text(), secret + ".txt");
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("not secret").md5);
-        QTest::qWait(kTypingPauseMs + 100);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), ReferenceChecksums("not secret").md5);
+        QTest::mouseClick(form.edit_MD5Comparison, Qt::LeftButton);  // would show a report held
+        QTest::qWait(100);
         QCOMPARE(TDialogs::TakeShownTexts(), QStringList());
     }
 
@@ -222,40 +220,94 @@ private slots:
         const QString secret = TypeARefusedPath(form, sinceTheLastKey);
         QVERIFY(!secret.isEmpty());
         QVERIFY(TDialogs::TakeShownTexts().isEmpty());
-        const QStringList shown = ShownWithin(4 * kTypingPauseMs);
+        const QStringList shown = ShownOnceDue();
+        // Never before the pause; how long after it depends on the machine.
         QVERIFY2(sinceTheLastKey.elapsed() >= kTypingPauseMs - 50, qPrintable(QString::number(sinceTheLastKey.elapsed())));
         QCOMPARE(shown, QStringList{"Unable to open file\n\"" + secret + "\": Permission denied"});
     }
 
-    void leavingThePathFieldReportsAtOnce() {
+    // A click into another field ends the path: the report comes without waiting for a pause.
+    void leavingThePathFieldWithThePointerReportsAtOnce() {
+        TReportTiming::SetTypingPauseForTests(kNoPauseMs);
         TMainForm form({"tessmoor"});
         QElapsedTimer sinceTheLastKey;
         QVERIFY(!TypeARefusedPath(form, sinceTheLastKey).isEmpty());
-        QTest::keyClick(form.edit_File, Qt::Key_Tab);
+        QVERIFY(TDialogs::TakeShownTexts().isEmpty());
+        QTest::mouseClick(form.edit_MD5Comparison, Qt::LeftButton);
         QVERIFY(!form.edit_File->hasFocus());
-        QCOMPARE(ShownWithin(kTypingPauseMs / 2).size(), 1);
+        QCOMPARE(ShownOnceDue().size(), 1);
+    }
+
+    // Path, Tab, checksum: the keys go on in the next field, and the report waits for the pause
+    // after them.
+    void leavingThePathFieldWithTabKeepsTheKeysForTheNextField() {
+        TReportTiming::SetTypingPauseForTests(kNoPauseMs);
+        TMainForm form({"tessmoor"});
+        QElapsedTimer sinceTheLastKey;
+        const QString secret = TypeARefusedPath(form, sinceTheLastKey);
+        QVERIFY(!secret.isEmpty());
+        QTest::keyClick(form.edit_File, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QWidget* next = QApplication::focusWidget();
+        QVERIFY(next != form.edit_File && next != nullptr);
+        QTest::keyClicks(next, "900150983cd24fb0");
+        QCoreApplication::processEvents();
+        QTest::keyClicks(next, "d6963f7d28e17f72");
+        QCoreApplication::processEvents();
+        QCOMPARE(TDialogs::TakeShownTexts(), QStringList());
+        QCOMPARE(QApplication::focusWidget(), next);
+
+        QElapsedTimer sinceTheLastDigit;
+        sinceTheLastDigit.start();
+        TReportTiming::SetTypingPauseForTests(kTypingPauseMs);
+        QCOMPARE(ShownOnceDue(), QStringList{"Unable to open file\n\"" + secret + "\": Permission denied"});
+        QVERIFY(sinceTheLastDigit.elapsed() >= kTypingPauseMs - 50);
+    }
+
+    // A report that falls due while the user is in another window waits until the user is back
+    // and has paused there; meanwhile the window asks for attention.
+    void aReportWaitsForTheUserToComeBack() {
+        const QString secret = QDir::toNativeSeparators(scratch_.Write("secret", "secret"));
+        std::atomic<bool> fail = false;
+        FailOnceTold(fail, TFileAction::Open, "Permission denied", 13);
+        QWidget elsewhere;
+        elsewhere.setGeometry(20, 20, 200, 100);
+        elsewhere.show();
+        TMainForm form({"tessmoor"});
+        QVERIFY(ReadyToType(form));
+        QTest::keyClicks(form.edit_File, secret);
+        QVERIFY(Activate(elsewhere));
+        fail = true;
+        TRY_VERIFY(!form.IsCalculating());
+        QTest::qWait(3 * kTypingPauseMs);  // long past the pause
+        QCOMPARE(TDialogs::TakeShownTexts(), QStringList());
+
+        QVERIFY(Activate(form));
+        QElapsedTimer sinceTheReturn;
+        sinceTheReturn.start();
+        QCOMPARE(ShownOnceDue(), QStringList{"Unable to open file\n\"" + secret + "\": Permission denied"});
+        QVERIFY(sinceTheReturn.elapsed() >= kTypingPauseMs - 50);
     }
 
     // A dropped file that fails while the user types its checksum: the box waits for a pause.
     void typingInAComparisonFieldHoldsAReport() {
+        TReportTiming::SetTypingPauseForTests(kNoPauseMs);
         const QString path = QDir::toNativeSeparators(scratch_.Write("dropped.iso", "dropped"));
         std::atomic<bool> fail = false;
-        TChecksumJob::ReplaceComputeForTests([&](const std::string& file, const TChecksumOptions&) -> TChecksums {
-            while (!fail) std::this_thread::sleep_for(1ms);
-            throw EInOutError(TFileAction::Read, file, "Input/output error", 5);
-        });
+        FailOnceTold(fail, TFileAction::Read, "Input/output error", 5);
         TMainForm form({"tessmoor"});
         QVERIFY(ShowAndWait(form) && Activate(form));
         QVERIFY(DropOn(form, form.edit_File, {path}));
         form.edit_SHA256Comparison->setFocus();
         QTest::keyClicks(form.edit_SHA256Comparison, "e3b0c442");
         fail = true;
-        QTRY_VERIFY(!form.IsCalculating());
-        QTest::qWait(kTypingPauseMs / 4);
+        TRY_VERIFY(!form.IsCalculating());
         QVERIFY(TDialogs::TakeShownTexts().isEmpty());
         QTest::keyClicks(form.edit_SHA256Comparison, "98fc1c14");
         QCOMPARE(form.edit_SHA256Comparison->text(), QStringLiteral("e3b0c44298fc1c14"));
-        QCOMPARE(ShownWithin(4 * kTypingPauseMs), QStringList{"Unable to read file\n\"" + path + "\": Input/output error"});
+        QVERIFY(TDialogs::TakeShownTexts().isEmpty());
+        TReportTiming::SetTypingPauseForTests(kTypingPauseMs);
+        QCOMPARE(ShownOnceDue(), QStringList{"Unable to read file\n\"" + path + "\": Input/output error"});
     }
 };
 

@@ -10,9 +10,12 @@
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
+#include <chrono>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
+#include "app/Dialogs.h"
 #include "app/MainUnit.h"
 #include "platform/File.h"
 
@@ -52,13 +55,27 @@ QByteArray PatternContent(int size) {
 
 bool ShowAndWait(TMainForm& form) {
     form.show();
-    return QTest::qWaitForWindowExposed(&form);
+    return test::WaitForWindowExposed(&form);
 }
 
 TChecksums FailAsStillWritten(const std::string& file) {
     QFile grows(QString::fromStdString(file));
     if (grows.open(QIODevice::Append)) grows.write(" and more");
     throw EInOutError(TFileAction::Read, file, "The file changed while it was read", 0);
+}
+
+void FailOnceTold(const std::atomic<bool>& fail, TFileAction action, const std::string& reason, int code) {
+    TChecksumJob::ReplaceComputeForTests([&fail, action, reason, code](const std::string& file,
+                                                                       const TChecksumOptions&) -> TChecksums {
+        while (!fail) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        throw EInOutError(action, file, reason, code);
+    });
+}
+
+QStringList ShownOnceDue() {
+    QStringList shown;
+    (void)test::WaitFor([&shown] { return !(shown += TDialogs::TakeShownTexts()).isEmpty(); });
+    return shown;
 }
 
 bool ShowsPictureOf(const QLabel* image, const QLabel* holder) {
@@ -125,7 +142,9 @@ bool DropUriList(TMainForm& form, const QWidget* target, const QByteArray& uriLi
 
 bool Activate(QWidget& window) {
     window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
+    if (!test::WaitForWindowActive(&window)) return false;
+    QCoreApplication::sendPostedEvents();  // what the window does on its activation (it queues a look)
+    return true;
 }
 
 }  // namespace tessmoor::tests

@@ -8,11 +8,14 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "Deadlines.h"
 #include "digest/Checksums.h"
+#include "platform/File.h"
 
 class QLabel;
 class QWidget;
@@ -54,12 +57,21 @@ bool DropOn(TMainForm& form, const QWidget* target, const QStringList& paths);
 // not UTF-8 text.
 bool DropUriList(TMainForm& form, const QWidget* target, const QByteArray& uriList);
 
-// Makes `window` the active window, as a click on it would, and waits until it is.
+// Makes `window` the active window, as a click on it would, and waits until it is and has done
+// what it does on its activation.
 bool Activate(QWidget& window);
 
 // A stand-in for the one-pass routine on a download still being written: the file has grown by
 // the end of each read, which fails as the routine's does.
 TChecksums FailAsStillWritten(const std::string& file);
+
+// The texts of the error boxes that the window showed (TDialogs::NeverWaitForUser), once it showed
+// one; nothing when it showed none within the deadline.
+QStringList ShownOnceDue();
+
+// Calculations started from now on wait until `fail` is set and then fail with the system's
+// `reason` for the action, as a file that cannot be opened or read does.
+void FailOnceTold(const std::atomic<bool>& fail, TFileAction action, const std::string& reason, int code);
 
 // True when the image shows a copy of the holder's picture.
 bool ShowsPictureOf(const QLabel* image, const QLabel* holder);

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStyleOptionGroupBox>
 #include <QTest>
+#include <cmath>
 #include <cstdlib>
 
 #include "Fixtures.h"
@@ -176,7 +177,7 @@ private slots:
         TMainForm form({"tessmoor"});
         QVERIFY(ShowAndWait(form));
         form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(test::WaitForWindowActive(&form));
         form.edit_File->setFocus();
 
         const QStringList expected = {"bbtn_FileOpen",     "edit_MD5Comparison", "edit_SHA1Comparison",
@@ -200,7 +201,7 @@ private slots:
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(form.acceptDrops());
-        QTRY_VERIFY(!form.windowIcon().isNull());  // it comes just after the first frame
+        TRY_VERIFY(!form.windowIcon().isNull());  // it comes just after the first frame
         QCOMPARE(form.font().pointSize(), 8);
         if (QFile::exists("/usr/share/wine/fonts/tahoma.ttf"))
             QCOMPARE(QFontInfo(form.font()).family(), QStringLiteral("Tahoma"));
@@ -248,7 +249,10 @@ private slots:
         // than the window on each side after the placement: that much off is right there.
         const QRect frame = form.frameGeometry();
         const QPoint ideal = PlaceInside(QRect(QPoint(1129, 365), frame.size()), area);
-        const int slack = std::abs(frame.width() - form.width());
+        // At a fractional scale (144 dpi) the window keeps a point more room on each side, and
+        // the frame's width is rounded to whole points.
+        const bool fractional = form.devicePixelRatioF() != std::floor(form.devicePixelRatioF());
+        const int slack = std::abs(frame.width() - form.width()) + (fractional ? 4 : 0);
         const QString where = QStringLiteral("at %1,%2, not %3,%4").arg(frame.x()).arg(frame.y()).arg(ideal.x()).arg(ideal.y());
         QVERIFY2((frame.topLeft() - ideal).manhattanLength() <= slack, qPrintable(where));
         QVERIFY(area.contains(form.frameGeometry()));

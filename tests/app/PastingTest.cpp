@@ -137,7 +137,7 @@ private slots:
         QFETCH(bool, matches);
         TMainForm form({"tessmoor", scratch_.Write("abc.txt", "abc")});
         QVERIFY(ShowAndWait(form));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), kMD5OfAbc);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), kMD5OfAbc);
         QVERIFY(Insert(form, form.edit_MD5Comparison, TWay::CtrlV, clipboard));
         QVERIFY(ShowsPictureOf(form.img_ResultMD5, matches ? form.img_button_green : form.img_button_red));
     }
@@ -152,7 +152,7 @@ private slots:
         TMainForm form({"tessmoor", path});
         QVERIFY(ShowAndWait(form));
         QCOMPARE(form.edit_File->text(), path);
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), kMD5OfAbc);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), kMD5OfAbc);
     }
 };
 

@@ -77,7 +77,7 @@ private slots:
         TMainForm form({"tessmoor", file_, "ignored"});
         QVERIFY(ShowAndWait(form));
         QCOMPARE(form.edit_File->text(), file_);
-        QTRY_COMPARE(form.edit_SHA256Checksum->text(), expected_.sha256);
+        TRY_COMPARE(form.edit_SHA256Checksum->text(), expected_.sha256);
         QCOMPARE(form.edit_MD5Checksum->text(), expected_.md5);
         QCOMPARE(form.edit_SHA1Checksum->text(), expected_.sha1);
     }
@@ -87,7 +87,7 @@ private slots:
         TMainForm form({"tessmoor", path});
         QVERIFY(ShowAndWait(form));
         QCOMPARE(form.edit_File->text(), path);
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), expected_.md5);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), expected_.md5);
     }
 
     void noArgumentLeavesEverythingEmpty() {
@@ -105,7 +105,7 @@ private slots:
         TDialogs::AnswerNextFileDialog(file_);
         QTest::mouseClick(form.bbtn_FileOpen, Qt::LeftButton);
         QCOMPARE(form.edit_File->text(), QDir::toNativeSeparators(file_));
-        QTRY_COMPARE(form.edit_SHA1Checksum->text(), expected_.sha1);
+        TRY_COMPARE(form.edit_SHA1Checksum->text(), expected_.sha1);
 
         QVERIFY(form.opdl_FileOpen);
         QCOMPARE(form.opdl_FileOpen->windowTitle(), QStringLiteral("Select file..."));
@@ -131,7 +131,7 @@ private slots:
     void dialogCancelledChangesNothing() {
         TMainForm form({"tessmoor", file_});
         QVERIFY(ShowAndWait(form));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), expected_.md5);
+        TRY_COMPARE(form.edit_MD5Checksum->text(), expected_.md5);
         QSignalSpy changes(form.edit_File, &QLineEdit::textChanged);
         TDialogs::CancelNextFileDialog();
         form.bbtn_FileOpen->click();
@@ -142,12 +142,12 @@ private slots:
     // A name typed into the dialog need not exist; the window then says that it names no file.
     void dialogTakesANameThatDoesNotExist() {
         TMainForm form({"tessmoor"});
+        QVERIFY(ShowAndWait(form) && Activate(form));
         const QString missing = QDir::toNativeSeparators(scratch_.Path("not-there-yet.iso"));
         TDialogs::AnswerNextFileDialog(missing);
         form.bbtn_FileOpen->click();
         QCOMPARE(form.edit_File->text(), missing);
-        QTRY_VERIFY(!form.IsCalculating());
-        const QStringList shown = TDialogs::TakeShownTexts();
+        const QStringList shown = ShownOnceDue();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith("Unable to open file\n\"" + missing + "\": "), qPrintable(shown.first()));
         QCOMPARE(form.edit_MD5Checksum->text(), QString());
@@ -157,7 +157,7 @@ private slots:
         TMainForm form({"tessmoor"});
         QVERIFY(ShowAndWait(form));
         form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(test::WaitForWindowActive(&form));
         form.edit_File->setFocus();
         TDialogs::AnswerNextFileDialog(file_);
         QTest::keyClick(form.edit_File, Qt::Key_Return);
@@ -193,21 +193,20 @@ private slots:
         QVERIFY(DropOn(form, widget, {file_, second, scratch_.Path("")}));
         QCOMPARE(form.edit_File->text(), QDir::toNativeSeparators(file_));  // a path, not file:// text
         QCOMPARE(form.edit_SHA1Comparison->text(), QString());
-        QTRY_COMPARE(form.edit_SHA256Checksum->text(), expected_.sha256);
+        TRY_COMPARE(form.edit_SHA256Checksum->text(), expected_.sha256);
     }
 
     // A dropped folder empties the fields, with a word: the drop was deliberate, and silence
     // would look like a drop that did not arrive.
     void droppedFolderEmptiesTheFields() {
         TMainForm form({"tessmoor", file_});
-        QVERIFY(ShowAndWait(form));
-        QTRY_COMPARE(form.edit_MD5Checksum->text(), expected_.md5);
+        QVERIFY(ShowAndWait(form) && Activate(form));
+        TRY_COMPARE(form.edit_MD5Checksum->text(), expected_.md5);
         const QString folder = QDir::toNativeSeparators(QDir::cleanPath(scratch_.Path("")));
         QVERIFY(DropOn(form, form.edit_File, {folder}));
         QCOMPARE(form.edit_File->text(), folder);
         QCOMPARE(form.edit_MD5Checksum->text(), QString());
-        QTRY_VERIFY(!form.IsCalculating());
-        const QStringList shown = TDialogs::TakeShownTexts();
+        const QStringList shown = ShownOnceDue();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith("Unable to open file\n\"" + folder + "\": "), qPrintable(shown.first()));
         QCOMPARE(form.edit_MD5Checksum->text(), QString());
@@ -241,7 +240,7 @@ private slots:
             }
             const char* const sources[] = {"command line", "file dialog", "drop"};
             QVERIFY2(form.edit_File->text() == path, sources[source]);
-            QTRY_COMPARE(form.edit_MD5Checksum->text(), expected_.md5);
+            TRY_COMPARE(form.edit_MD5Checksum->text(), expected_.md5);
             QVERIFY(TDialogs::TakeShownTexts().isEmpty());
         }
     }
@@ -266,12 +265,12 @@ private slots:
         const QString shown = QFile::decodeName(name);
         QVERIFY(shown.contains(QChar::ReplacementCharacter));
         QCOMPARE(form->edit_File->text(), shown);
-        QTRY_COMPARE(form->edit_SHA256Checksum->text(), expected_.sha256);
+        TRY_COMPARE(form->edit_SHA256Checksum->text(), expected_.sha256);
         QCOMPARE(form->edit_MD5Checksum->text(), expected_.md5);
         // Dropped again while the field shows it: calculated afresh, still by its bytes.
         QVERIFY(DropUriList(*form, form->edit_File, uriList));
         QVERIFY(form->edit_MD5Checksum->text().isEmpty());
-        QTRY_COMPARE(form->edit_MD5Checksum->text(), expected_.md5);
+        TRY_COMPARE(form->edit_MD5Checksum->text(), expected_.md5);
 
         form->edit_File->setFocus();
         QTest::keyClick(form->edit_File, Qt::Key_End);
@@ -315,7 +314,7 @@ private slots:
         QSignalSpy changes(form.edit_File, &QLineEdit::textChanged);
         QTest::keyClicks(form.edit_File, file_);
         QCOMPARE(changes.count(), file_.size());  // one calculation per keystroke
-        QTRY_COMPARE(form.edit_SHA256Checksum->text(), expected_.sha256);
+        TRY_COMPARE(form.edit_SHA256Checksum->text(), expected_.sha256);
         QCOMPARE(form.edit_MD5Checksum->text(), expected_.md5);
 
         QTest::keyClick(form.edit_File, Qt::Key_Backspace);  // now names nothing

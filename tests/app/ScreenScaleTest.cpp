@@ -84,7 +84,7 @@ private slots:
         about_ = new TAboutForm(form_.get());
         QVERIFY(ShowAndWait(*form_));
         about_->ShowInFront();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
+        QVERIFY(test::WaitForWindowExposed(about_));
     }
     void cleanupTestCase() { form_.reset(); }
 
@@ -104,7 +104,7 @@ private slots:
     void picturesAreDrawnForTheScale() {
         const QStringList blurred = BlurredPictures(form_.get()) + BlurredPictures(about_);
         QVERIFY2(blurred.isEmpty(), qPrintable(blurred.join(", ")));
-        QTRY_VERIFY(LargestDrawing(form_->windowIcon()) >= qRound(32 * form_->devicePixelRatioF()));  // after the first frame
+        TRY_VERIFY(LargestDrawing(form_->windowIcon()) >= qRound(32 * form_->devicePixelRatioF()));  // after the first frame
     }
 
     // Pictures are taken again for a new screen (which may have another scale); a result keeps
@@ -112,7 +112,7 @@ private slots:
     void resultsKeepTheirColourOnANewScreen() {
         const TScratch scratch;
         form_->SetPathText(scratch.Write("file.txt", "content"));
-        QTRY_VERIFY(!form_->edit_MD5Checksum->text().isEmpty());
+        TRY_VERIFY(!form_->edit_MD5Checksum->text().isEmpty());
         form_->edit_MD5Comparison->setText(form_->edit_MD5Checksum->text());
         form_->edit_SHA1Comparison->setText("wrong");
         QVERIFY(ShowsPictureOf(form_->img_ResultMD5, form_->img_button_green));

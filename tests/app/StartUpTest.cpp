@@ -74,7 +74,7 @@ private slots:
 
         // The window still works.
         form.SetPathText(path);
-        QTRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
+        TRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
     }
 
     // The window is first shown before the event loop runs; choosing to quit there must still end
@@ -107,8 +107,8 @@ private slots:
         QSignalSpy firstFrame(&form, &TMainForm::FirstFrameShown);
         form.show();
         QCOMPARE(firstFrame.count(), 0);  // not before the window is painted
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTRY_COMPARE(firstFrame.count(), 1);
+        QVERIFY(test::WaitForWindowExposed(&form));
+        TRY_COMPARE(firstFrame.count(), 1);
         QVERIFY(!QGuiApplication::windowIcon().isNull());
         form.repaint();
         QTest::qWait(20);
@@ -137,7 +137,7 @@ private slots:
             QCOMPARE(form.edit_File->text(), QDir::toNativeSeparators(chosen));
             TDialogs::CancelNextFileDialog();
             form.bbtn_FileOpen->click();
-            QTRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
+            TRY_VERIFY(!form.edit_MD5Checksum->text().isEmpty());
             form.close();
         }  // the dialogs are destroyed with the window
 

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTest>
 
 #include "Fixtures.h"
@@ -81,7 +83,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("cut");
         QTest::newRow("a little longer than the layout's") << "Datei" << false;
-        QTest::newRow("2000 characters") << QString(2000, u'W') << true;
+        QTest::newRow("as long as a text may be") << QString(kLongestInterfaceText, u'W') << true;
         QTest::newRow("words with blanks") << "Eine Beschriftung aus vielen Wörtern" << true;
         QTest::newRow("looks like markup") << "<b>a</b> <img src=x> & more" << true;
     }
@@ -105,6 +107,25 @@ private slots:
                 QVERIFY2(ShowsCutShort(label), place.label);
             }
         }
+    }
+
+    // A text of many megabytes is cut at load: the window appears with it cut short like any long
+    // caption, and takes no time over it afterwards. Multi-byte letters are cut whole.
+    void aHugeTextIsCutAtLoad() {
+        const QByteArray huge(16 * 1024 * 1024, 'W');
+        QByteArray umlauts;
+        for (int i = 0; i < 2 * kLongestInterfaceText; ++i) umlauts += "\xC3\xBC\xF0\x9F\x98\x80";  // ü and an emoji
+        TWindowWithTexts window(scratch_.Write("Tessmoor.ini", "[MainForm]\nlbl_File_Caption=" + huge +
+                                                                   "\nmsg_Error_Caption=" + umlauts +
+                                                                   "\n[AboutForm]\nmmo_Credits_Line2=" + huge + "\n"));
+        QVERIFY(ShowAndWait(window.form));
+        QCOMPARE(window.form.lbl_File->text(), QString(kLongestInterfaceText, u'W'));
+        QVERIFY(window.form.lbl_File->width() < window.form.lbl_File->sizeHint().width());  // cut short
+        const QString title = WindowTexts().errorTitle;
+        QVERIFY(title.size() <= kLongestInterfaceText && title.size() >= kLongestInterfaceText - 1);
+        QVERIFY(title.startsWith(QString::fromUtf8("\xC3\xBC\xF0\x9F\x98\x80")));
+        QVERIFY(!title.contains(QChar::ReplacementCharacter) && !title.back().isHighSurrogate());
+        QCOMPARE(window.about.mmo_Credits->document()->findBlockByNumber(1).text(), QString(kLongestInterfaceText, u'W'));
     }
 
     // Buttons and group boxes keep their whole caption but do not draw it as they would: they cut
@@ -156,7 +177,7 @@ private slots:
             "msg_Error_Caption=Fehler\nmsg_Error_UnableToReadFile=Datei nicht lesbar\n"
             "msg_Failure_GoOn_Caption=&Weiter\n");
         TWindowWithTexts window(file, {"tessmoor", "/proc/self/mem"});  // opens, but the first read fails
-        QVERIFY(ShowAndWait(window.form));
+        QVERIFY(ShowAndWait(window.form) && Activate(window.form));
         const TWindowTexts& texts = WindowTexts();
         QCOMPARE(texts.progressFormat, QStringLiteral("%p% - %1 von %2 (%3/s)"));
         QCOMPARE(texts.progressName, QStringLiteral("Fortschritt"));
@@ -165,8 +186,7 @@ private slots:
         QCOMPARE(texts.failureReportQuit, TWindowTexts().failureReportQuit);  // not in the file
         QCOMPARE(texts.unableToOpenFile, TWindowTexts().unableToOpenFile);
 #ifndef Q_OS_WIN
-        QTRY_VERIFY(!window.form.IsCalculating());
-        const QStringList shown = TDialogs::TakeShownTexts();
+        const QStringList shown = ShownOnceDue();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith("Datei nicht lesbar\n\"/proc/self/mem\": "), qPrintable(shown.first()));
 #endif

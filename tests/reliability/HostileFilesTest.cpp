@@ -42,7 +42,7 @@ class THostileFilesTest : public QObject {
     // Shows the window with the checksums of file_, the MD5 one pasted (green).
     bool ShowWithAMatch(TMainForm& form) {
         if (!ShowAndWait(form)) return false;
-        if (!QTest::qWaitFor([&] { return !form.edit_MD5Checksum->text().isEmpty(); }, 10000)) return false;
+        if (!test::WaitFor([&] { return !form.edit_MD5Checksum->text().isEmpty(); })) return false;
         form.edit_MD5Comparison->setText(form.edit_MD5Checksum->text());
         return ShowsPictureOf(form.img_ResultMD5, form.img_button_green);
     }
@@ -58,7 +58,7 @@ class THostileFilesTest : public QObject {
         });
         QSignalSpy ended(&form, &TMainForm::CalculationEnded);
         form.SetPathText(path);
-        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+        TRY_COMPARE(ended.count(), 1);
         QCOMPARE(TDialogs::TakeShownTexts(), QStringList{message});
         QVERIFY(AllChecksumFieldsEmpty(form));
         QVERIFY(ShowsPictureOf(form.img_ResultMD5, form.img_button_grey));
@@ -144,12 +144,12 @@ private slots:
         TMainForm form({"tessmoor"});
         QVERIFY(ShowAndWait(form));
         QVERIFY(DropOn(form, form.edit_File, {path}));
-        QTRY_COMPARE_WITH_TIMEOUT(form.edit_SHA256Checksum->text(), expected.sha256, 20000);
+        TRY_COMPARE(form.edit_SHA256Checksum->text(), expected.sha256);
         QCOMPARE(form.edit_MD5Checksum->text(), expected.md5);
 
         form.SetPathText(QString());  // and typed or pasted
         form.SetPathText(path);
-        QTRY_COMPARE_WITH_TIMEOUT(form.edit_SHA1Checksum->text(), expected.sha1, 20000);
+        TRY_COMPARE(form.edit_SHA1Checksum->text(), expected.sha1);
         QVERIFY(TDialogs::TakeShownTexts().isEmpty());
     }
 
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(ShowWithAMatch(form));
         QSignalSpy ended(&form, &TMainForm::CalculationEnded);
         form.SetPathText(path);
-        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+        TRY_COMPARE(ended.count(), 1);
         const QStringList shown = TDialogs::TakeShownTexts();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith("Unable to open file\n\"" + path + "\": "), qPrintable(shown.first()));
@@ -185,7 +185,7 @@ private slots:
         }));
         TMainForm form({"tessmoor", path});
         QVERIFY(ShowAndWait(form));
-        QTRY_COMPARE_WITH_TIMEOUT(form.edit_SHA256Checksum->text(), ReferenceChecksums(content_).sha256, 20000);
+        TRY_COMPARE(form.edit_SHA256Checksum->text(), ReferenceChecksums(content_).sha256);
         QVERIFY(othersRead);
         QVERIFY(!othersWrote);
         QVERIFY(TDialogs::TakeShownTexts().isEmpty());

@@ -25,7 +25,7 @@ private slots:
             const QByteArray content = pattern.left(i * 6000 + i % 7);
             const QString path = scratch_.Write(QStringLiteral("file-%1.bin").arg(i), content);
             form.SetPathText(path);
-            QTRY_COMPARE_WITH_TIMEOUT(ended.count(), i + 1, 20000);
+            TRY_COMPARE(ended.count(), i + 1);
             const TReference expected = ReferenceChecksums(content);
             QCOMPARE(form.edit_MD5Checksum->text(), expected.md5);
             QCOMPARE(form.edit_SHA1Checksum->text(), expected.sha1);

@@ -84,7 +84,7 @@ private slots:
         // The last path is a large file: its checksums arrive, and nothing after them.
         QSignalSpy ended(&form, &TMainForm::CalculationEnded);
         form.SetPathText(files_[1]);
-        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 60000);
+        TRY_COMPARE(ended.count(), 1);
         QCOMPARE(form.edit_SHA256Checksum->text(), references_[files_[1]].sha256);
         QCOMPARE(StaleChecksums(form, references_), QString());
         QTest::qWait(300);
@@ -139,7 +139,7 @@ private slots:
             QVERIFY(!about->isVisible());
         }
         QCOMPARE(QApplication::topLevelWidgets().size(), windows);
-        QTRY_COMPARE_WITH_TIMEOUT(form.edit_SHA256Checksum->text(), references_[files_[0]].sha256, 60000);
+        TRY_COMPARE(form.edit_SHA256Checksum->text(), references_[files_[0]].sha256);
     }
 };
 
