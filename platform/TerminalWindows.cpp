@@ -39,8 +39,9 @@ void RestoreConsole() {
 BOOL WINAPI OnControl(DWORD) {
     if (const unsigned columns = shownColumns.exchange(0); columns > 0) {
         // Blanks over the line and over the console's echo of "^C".
-        const std::string erase =
-            shownWithEscapes ? std::string("\r\033[K") : "\r" + std::string(columns + 2, ' ') + "\r";
+        std::string erase(columns + 4, ' ');
+        erase.front() = erase.back() = '\r';
+        if (shownWithEscapes) erase = "\r\033[K";
         DWORD written = 0;
         ::WriteFile(StandardError(), erase.data(), static_cast<DWORD>(erase.size()), &written, nullptr);
     }

@@ -84,6 +84,23 @@ void RefuseToOpen(const QString& name) {
 
 }  // namespace
 
+// The time since a window last became active, by whatever activated it: a report that waited for
+// the user's return counts its pause from there.
+class TActivationClock : public QObject {
+public:
+    explicit TActivationClock(QWidget& window) { window.installEventFilter(this); }
+    qint64 Elapsed() const { return sinceActivation_.elapsed(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate) sinceActivation_.start();
+        return false;
+    }
+
+private:
+    QElapsedTimer sinceActivation_;
+};
+
 class TFailureReportsTest : public QObject {
     Q_OBJECT
 
@@ -253,15 +270,15 @@ private slots:
         QTest::keyClicks(next, "900150983cd24fb0");
         QCoreApplication::processEvents();
         QTest::keyClicks(next, "d6963f7d28e17f72");
+        QElapsedTimer sinceTheLastDigit;
+        sinceTheLastDigit.start();
         QCoreApplication::processEvents();
         QCOMPARE(TDialogs::TakeShownTexts(), QStringList());
         QCOMPARE(QApplication::focusWidget(), next);
 
-        QElapsedTimer sinceTheLastDigit;
-        sinceTheLastDigit.start();
         TReportTiming::SetTypingPauseForTests(kTypingPauseMs);
         QCOMPARE(ShownOnceDue(), QStringList{"Unable to open file\n\"" + secret + "\": Permission denied"});
-        QVERIFY(sinceTheLastDigit.elapsed() >= kTypingPauseMs - 50);
+        QVERIFY2(sinceTheLastDigit.elapsed() >= kTypingPauseMs - 50, qPrintable(QString::number(sinceTheLastDigit.elapsed())));
     }
 
     // A report that falls due while the user is in another window waits until the user is back
@@ -274,6 +291,7 @@ private slots:
         elsewhere.setGeometry(20, 20, 200, 100);
         elsewhere.show();
         TMainForm form({"tessmoor"});
+        const TActivationClock sinceTheReturn(form);
         QVERIFY(ReadyToType(form));
         QTest::keyClicks(form.edit_File, secret);
         QVERIFY(Activate(elsewhere));
@@ -283,10 +301,8 @@ private slots:
         QCOMPARE(TDialogs::TakeShownTexts(), QStringList());
 
         QVERIFY(Activate(form));
-        QElapsedTimer sinceTheReturn;
-        sinceTheReturn.start();
         QCOMPARE(ShownOnceDue(), QStringList{"Unable to open file\n\"" + secret + "\": Permission denied"});
-        QVERIFY(sinceTheReturn.elapsed() >= kTypingPauseMs - 50);
+        QVERIFY2(sinceTheReturn.Elapsed() >= kTypingPauseMs - 50, qPrintable(QString::number(sinceTheReturn.Elapsed())));
     }
 
     // A dropped file that fails while the user types its checksum: the box waits for a pause.

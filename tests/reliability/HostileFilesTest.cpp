@@ -41,7 +41,8 @@ class THostileFilesTest : public QObject {
 
     // Shows the window with the checksums of file_, the MD5 one pasted (green).
     bool ShowWithAMatch(TMainForm& form) {
-        if (!ShowAndWait(form)) return false;
+        // Active, as a window just started is: reports come only to the active window.
+        if (!ShowAndWait(form) || !Activate(form)) return false;
         if (!test::WaitFor([&] { return !form.edit_MD5Checksum->text().isEmpty(); })) return false;
         form.edit_MD5Comparison->setText(form.edit_MD5Checksum->text());
         return ShowsPictureOf(form.img_ResultMD5, form.img_button_green);

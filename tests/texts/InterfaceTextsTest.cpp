@@ -151,7 +151,8 @@ private slots:
         QCOMPARE(main_->edit_File->text(), checkedFile_);
     }
 
-    // Far beyond any real text file: read whole, its texts apply and every other keeps its default.
+    // Far beyond any real text file: read whole, its texts apply (cut to the longest a text may
+    // be) and every other keeps its default.
     void aTenMegabyteFileIsReadWhole_data() {
         using T = TTextTarget;
         QTest::addColumn<QByteArray>("content");
@@ -163,7 +164,7 @@ private slots:
             << TTexts{{T::lbl_File_Caption, "Datei"}, {T::lbl_Contact_Caption, "Kontakt"}};
         const QByteArray longText(10'000'000, 'x');
         QTest::newRow("one line of 10 MB") << "[MainForm]\nbbtn_About_Hint=" + longText + "\n"
-                                           << TTexts{{T::bbtn_About_Hint, longText}};
+                                           << TTexts{{T::bbtn_About_Hint, QString(kLongestInterfaceText, u'x')}};
     }
     void aTenMegabyteFileIsReadWhole() {
         QFETCH(QByteArray, content);
