@@ -27,10 +27,12 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --name '^(Tessmoor|Spoof
 title=$(xdotool getwindowname "$window")
 echo "qt-options: the window is titled \"$title\""
 
-# Closed as a user would (Alt+F4 reaches a Windows program's window under Wine), else ended.
+# Closed as a user would, with the keyboard on the focused window, else ended. Keys sent to the
+# window alone (xdotool key --window) would leave Wine holding Alt and F4 down once the program
+# has ended on them, and the next program started in the prefix would close at once.
 for _ in $(seq 20); do
   kill -0 "$pid" 2>/dev/null || break
-  xdotool key --window "$window" alt+F4 2>/dev/null || true
+  xdotool windowfocus --sync "$window" 2>/dev/null && xdotool key alt+F4 2>/dev/null || true
   sleep 0.2
 done
 kill -0 "$pid" 2>/dev/null && kill "$pid"
