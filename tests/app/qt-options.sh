@@ -7,6 +7,7 @@
 # sets all of them for CTest).
 set -euo pipefail
 command -v xdotool >/dev/null || { echo "qt-options: xdotool is not installed"; exit 1; }
+source "$(dirname "$0")/../../scripts/wine-runs.sh"  # closed_on_alt_f4
 
 place=$(mktemp -d)
 pid=""
@@ -27,16 +28,8 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --name '^(Tessmoor|Spoof
 title=$(xdotool getwindowname "$window")
 echo "qt-options: the window is titled \"$title\""
 
-# Closed as a user would, with the keyboard on the focused window, else ended. Keys sent to the
-# window alone (xdotool key --window) would leave Wine holding Alt and F4 down once the program
-# has ended on them, and the next program started in the prefix would close at once.
-for _ in $(seq 20); do
-  kill -0 "$pid" 2>/dev/null || break
-  xdotool windowfocus --sync "$window" 2>/dev/null && xdotool key alt+F4 2>/dev/null || true
-  sleep 0.2
-done
-kill -0 "$pid" 2>/dev/null && kill "$pid"
-wait "$pid" 2>/dev/null || true
+# Closed as a user would, else ended.
+closed_on_alt_f4 '^(Tessmoor|Spoofed)$' "$pid" || true
 pid=""
 
 [ "$title" = Tessmoor ] || { echo "qt-options: FAILED: Qt took -qwindowtitle from the command line"; exit 1; }
