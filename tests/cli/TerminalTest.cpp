@@ -30,9 +30,11 @@ class Terminal : public ::testing::Test {
 protected:
     void SetUp() override {
         socket_ = Quoted(folder_.Utf8("tmux"));
-        // A shell of its own without profile, in a window of kColumns columns; no status row.
-        ASSERT_EQ(Tmux("-f /dev/null new-session -d -x " + std::to_string(kColumns) +
-                       " -y 12 -s test 'env -i PATH=/usr/bin:/bin TERM=xterm-256color bash --norc --noprofile'")
+        // A shell of its own without profile, in a window of kColumns columns, started in the
+        // folder so that the commands typed stay short whatever TMPDIR is; no status row.
+        ASSERT_EQ(Tmux("-f /dev/null new-session -d -x " + std::to_string(kColumns) + " -y 12 -s test -c " +
+                       Quoted(folder_.Path().string()) +
+                       " 'env -i PATH=/usr/bin:/bin TERM=xterm-256color bash --norc --noprofile'")
                       .status,
                   0);
         Tmux("set -g status off");
@@ -44,8 +46,8 @@ protected:
 
     // Writes a script that hashes a FIFO fed with 100 kB every tenth of a second for as long as
     // the file "more" is there (FinishHashing removes it), run in the background when
-    // `background` (its process id in the file "pid"), then says its status; and types its name
-    // into the shell.
+    // `background` (its process id in the file "pid"), then says its status; and types the short
+    // command that runs it into the shell, which is in the folder.
     void StartHashing(bool background = false) {
         const std::string hash = Quoted(TESSMOOR_CLI) + " --sha256 \"$name\"";
         folder_.Write("more", "");
@@ -54,7 +56,7 @@ protected:
                                      "(while [ -e more ]; do head -c 100000 /dev/zero; sleep 0.1; done > \"$name\") &\n" +
                                      (background ? hash + " & echo $! > pid; wait $!\n" : hash + "\n") +
                                      "echo \"status $?\"\n");
-        Tmux("send-keys -t test 'bash " + folder_.Utf8("hash.sh") + "' Enter");
+        Tmux("send-keys -t test 'bash hash.sh' Enter");
     }
     void FinishHashing() { std::filesystem::remove(folder_.Path() / "more"); }
 
