@@ -39,6 +39,9 @@ protected:
                   0);
         Tmux("set -g status off");
         title_ = Tmux("display -p -t test '#{pane_title}'").out;
+        // Keys typed before the shell reads them would show twice: the terminal's echo, then the
+        // shell's after its prompt.
+        ASSERT_TRUE(Eventually([&] { return !LastRow().empty(); })) << "no prompt";
     }
     void TearDown() override { Tmux("kill-server"); }
 
