@@ -29,7 +29,9 @@ constexpr const char* kLongName = "progress-of-a-file-with-a-very-long-name-that
 class Terminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        socket_ = Quoted(folder_.Utf8("tmux"));
+        // A server of its own, named after the folder: under TMUX_TMPDIR or /tmp, since a socket's
+        // address is too short for a path in a deep TMPDIR.
+        server_ = Quoted(folder_.Path().filename().string());
         // A shell of its own without profile, in a window of kColumns columns, started in the
         // folder so that the commands typed stay short whatever TMPDIR is; no status row.
         ASSERT_EQ(Tmux("-f /dev/null new-session -d -x " + std::to_string(kColumns) + " -y 12 -s test -c " +
@@ -38,14 +40,19 @@ protected:
                       .status,
                   0);
         Tmux("set -g status off");
+        socketPath_ = Tmux("display -p '#{socket_path}'").out;
+        if (!socketPath_.empty() && socketPath_.back() == '\n') socketPath_.pop_back();
         title_ = Tmux("display -p -t test '#{pane_title}'").out;
         // Keys typed before the shell reads them would show twice: the terminal's echo, then the
         // shell's after its prompt.
         ASSERT_TRUE(Eventually([&] { return !LastRow().empty(); })) << "no prompt";
     }
-    void TearDown() override { Tmux("kill-server"); }
+    void TearDown() override {
+        Tmux("kill-server");
+        if (!socketPath_.empty()) std::filesystem::remove(socketPath_);  // the server leaves it
+    }
 
-    TShellResult Tmux(const std::string& arguments) { return Shell("tmux -S " + socket_ + " " + arguments + " 2>&1"); }
+    TShellResult Tmux(const std::string& arguments) { return Shell("tmux -L " + server_ + " " + arguments + " 2>&1"); }
 
     // Writes a script that hashes a FIFO fed with 100 kB every tenth of a second for as long as
     // the file "more" is there (FinishHashing removes it), run in the background when
@@ -102,7 +109,8 @@ protected:
     }
 
     test::TTemporaryFolder folder_;
-    std::string socket_;
+    std::string server_;
+    std::string socketPath_;
     std::string title_;
 };
 
