@@ -46,9 +46,14 @@ void TReportTiming::Drop() {
     due_.stop();
 }
 
+// The window is back once the application has made it the active window and told it so. Not
+// isActiveWindow(): that is true as soon as the system gives the window the focus, before the
+// activation event that counts as the user's return.
+bool TReportTiming::WindowIsActive() const { return QApplication::activeWindow() == pathField_->window(); }
+
 // In another program, in another window of this one, or in a dialog or menu of it.
 bool TReportTiming::UserIsElsewhere() const {
-    return !pathField_->window()->isActiveWindow() || QApplication::activeModalWidget() != nullptr ||
+    return !WindowIsActive() || QApplication::activeModalWidget() != nullptr ||
            QApplication::activePopupWidget() != nullptr;
 }
 
@@ -58,7 +63,7 @@ void TReportTiming::ShowWhenDue() {
         // The window's activation looks again, and so does the timer: a menu or dialog closes
         // without it.
         due_.start(TypingPauseMs());
-        if (!askedForAttention_ && !pathField_->window()->isActiveWindow()) {
+        if (!askedForAttention_ && !WindowIsActive()) {
             askedForAttention_ = true;
             QApplication::alert(pathField_->window());
         }

@@ -45,6 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool WindowIsActive() const;
     bool UserIsElsewhere() const;
     void ShowWhenDue();
     void ShowNow();
