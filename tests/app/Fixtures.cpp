@@ -1,6 +1,6 @@
 #include "Fixtures.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -142,7 +142,10 @@ bool DropUriList(TMainForm& form, const QWidget* target, const QByteArray& uriLi
 
 bool Activate(QWidget& window) {
     window.activateWindow();
-    if (!test::WaitForWindowActive(&window)) return false;
+    // The system's focus comes first, the application's activation (and its event) after it.
+    if (!test::WaitForWindowActive(&window) ||
+        !test::WaitFor([&window] { return QApplication::activeWindow() == window.window(); }))
+        return false;
     QCoreApplication::sendPostedEvents();  // what the window does on its activation (it queues a look)
     return true;
 }
