@@ -39,9 +39,11 @@ void RestoreConsole() {
 BOOL WINAPI OnControl(DWORD) {
     if (const unsigned columns = shownColumns.exchange(0); columns > 0) {
         // Blanks over the line and over the console's echo of "^C".
-        std::string erase(columns + 4, ' ');
-        erase.front() = erase.back() = '\r';
-        if (shownWithEscapes) erase = "\r\033[K";
+        std::string erase = "\r\033[K";
+        if (!shownWithEscapes) {
+            erase.assign(columns + 4, ' ');
+            erase.front() = erase.back() = '\r';
+        }
         DWORD written = 0;
         ::WriteFile(StandardError(), erase.data(), static_cast<DWORD>(erase.size()), &written, nullptr);
     }

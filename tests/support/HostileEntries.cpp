@@ -30,16 +30,16 @@ std::string MakeSocket(const std::string& path) {
     // through the folder's descriptor in /proc, which makes it short.
     const std::size_t slash = path.rfind('/');
     int folder = -1;
-    std::string address_path = path;
+    std::string addressPath = path;
     sockaddr_un address{};
     if (path.size() >= sizeof address.sun_path && slash != std::string::npos) {
         folder = ::open(path.substr(0, slash + 1).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (folder < 0) Fail("open the folder of " + path);
-        address_path = "/proc/self/fd/" + std::to_string(folder) + path.substr(slash);
+        addressPath = "/proc/self/fd/" + std::to_string(folder) + path.substr(slash);
     }
-    if (address_path.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + path);
+    if (addressPath.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + path);
     address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, address_path.c_str(), address_path.size() + 1);
+    std::memcpy(address.sun_path, addressPath.c_str(), addressPath.size() + 1);
     const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (socket < 0) Fail("socket");
     const int bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
